@@ -1,0 +1,34 @@
+# Compiler settings shared by every target of the project.
+#
+# The table simulation must give the same bits on every device, so the
+# floating-point steps it does take (conversions, square root, the
+# exponential) must never be contracted into fused multiply-adds, never be
+# reassociated, and on x86-64 must run in SSE2 registers rather than on the
+# x87 stack.
+
+add_library(project_options INTERFACE)
+add_library(project::options ALIAS project_options)
+
+target_compile_features(project_options INTERFACE cxx_std_20)
+target_compile_options(project_options INTERFACE
+  -ffp-contract=off
+  -fno-fast-math
+  -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+  -Wno-unused-parameter)
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
+  target_compile_options(project_options INTERFACE -msse2 -mfpmath=sse)
+endif()
+
+if(PROJECT_WARNINGS_AS_ERRORS)
+  target_compile_options(project_options INTERFACE -Werror)
+endif()
+
+# Address and undefined-behaviour sanitizers. Signed overflow is reported and
+# treated as an error: the fixed-point arithmetic wraps on purpose, and does so
+# in unsigned arithmetic, so any report here is a real fault.
+if(PROJECT_SANITIZE)
+  set(_san -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_compile_options(project_options INTERFACE ${_san})
+  target_link_options(project_options INTERFACE ${_san})
+endif()

@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test on a Debian 12 machine.
+#
+#   bash tools/dev.sh run    install what is missing, build, run the main program
+#   bash tools/dev.sh test   install what is missing, build every test
+#                            configuration and run the whole suite in each
+#
+# TEST_CONFIGS selects test configurations (space separated) out of:
+#   gcc-O2 gcc-O0 clang-O2 clang-O0 sanitize
+# e.g. TEST_CONFIGS=sanitize bash tools/dev.sh test
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+jobs=$(nproc 2>/dev/null || echo 4)
+
+as_root() {
+  if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+install_missing() {
+  local missing=() pkg
+  while read -r pkg; do
+    pkg=${pkg%%#*}; pkg=${pkg//[[:space:]]/}
+    [ -z "$pkg" ] && continue
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done < tools/packages.txt
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "== installing: ${missing[*]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# configure_and_build <dir> <c compiler> <c++ compiler> <build type> [cmake args...]
+configure_and_build() {
+  local dir=$1 cc=$2 cxx=$3 type=$4; shift 4
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_BUILD_TYPE="$type" "$@"
+  cmake --build "$dir" -j "$jobs"
+}
+
+run_tests_in() {
+  local name=$1 dir=$2; shift 2
+  echo "== [$name] running tests"
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 1200 "$@"
+}
+
+cmd_run() {
+  install_missing
+  configure_and_build build/release gcc g++ RelWithDebInfo -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF
+  ./build/release/tools/fixdemo
+}
+
+cmd_test() {
+  install_missing
+  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 clang-O2 clang-O0 sanitize"} c
+  for c in $configs; do
+    echo "== [$c] configuring and building"
+    case $c in
+      gcc-O2)   configure_and_build build/gcc-O2   gcc   g++     RelWithDebInfo ;;
+      gcc-O0)   configure_and_build build/gcc-O0   gcc   g++     Debug -DPROJECT_BUILD_BENCH=OFF ;;
+      clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo ;;
+      clang-O0) configure_and_build build/clang-O0 clang clang++ Debug -DPROJECT_BUILD_BENCH=OFF ;;
+      sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
+      *) echo "unknown test configuration: $c" >&2; exit 2 ;;
+    esac
+    if [ "$c" = sanitize ]; then
+      ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        run_tests_in "$c" "build/$c"
+    else
+      run_tests_in "$c" "build/$c"
+    fi
+  done
+  echo "== all test configurations passed: $configs"
+}
+
+case ${1:-} in
+  run)  cmd_run ;;
+  test) cmd_test ;;
+  *) echo "usage: bash tools/dev.sh run|test" >&2; exit 2 ;;
+esac
