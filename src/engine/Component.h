@@ -1,0 +1,103 @@
+#pragma once
+// Component: base of every behaviour attached to a scene object.
+//
+// The runtime calls the hooks below in this order:
+//   OnCreate   once, when the component is first on an active object (inside
+//              AddComponent when the object is already active; for a scene or
+//              a template, after the whole scene or copy has been built).
+//   OnEnable   each time the component becomes active and enabled.
+//   OnStart    once, before its first OnUpdate, when it is active and enabled.
+//   OnFixedUpdate, OnUpdate, OnLateUpdate  each fixed step / frame while
+//              active and enabled, once started.
+//   OnDisable  each time it stops being active and enabled (disabled, its
+//              object deactivated, or destroyed).
+//   OnDestroy  once, when it is destroyed, if OnCreate ran.
+//   OnApplicationPause, OnApplicationFocus, OnApplicationQuit  to every
+//              active and enabled component.
+// An exception thrown by a hook is written to the engine log and the runtime
+// goes on with the next component.
+//
+// A component may also exist on its own (made with std::make_unique); such a
+// component has no scene object and the runtime calls none of its hooks.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  // The object it is attached to; null for a component on its own.
+  SceneObject* GetSceneObject() const { return object_; }
+  Transform* GetTransform() const;
+  // The name of its object ("" on its own).
+  const std::string& Name() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // True between OnEnable and OnDisable.
+  bool IsActiveAndEnabled() const { return live_; }
+
+  // Destroys the component at the end of the frame; its object stays.
+  void Destroy();
+  bool IsDestroying() const { return destroying_; }
+
+  // The first component of type T on the same object.
+  template <class T>
+  T* GetComponent() const;
+
+  // Runs the routine at once up to its first wait; it then resumes on later
+  // frames until it ends, is stopped, or this component is disabled,
+  // deactivated or destroyed. On an inactive component nothing runs and the
+  // handle is empty.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& routine);
+  void StopAllRoutines();
+  // Calls call after delaySeconds of game time, under the same rules as a
+  // routine of this component.
+  RoutineHandle Invoke(std::function<void()> call, float delaySeconds);
+  void CancelInvoke(const RoutineHandle& call) { StopRoutine(call); }
+
+ protected:
+  Component() = default;
+
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnStart() {}
+  virtual void OnFixedUpdate() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationFocus(bool focused) {}
+  virtual void OnApplicationQuit() {}
+
+ private:
+  friend class SceneObject;
+  friend class Runtime;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;     // OnCreate has run
+  bool live_ = false;        // OnEnable has run without a matching OnDisable
+  bool started_ = false;     // OnStart has run
+  bool destroying_ = false;  // destruction requested or under way
+  bool dying_ = false;       // destruction under way: it can no longer be live
+  bool ended_ = false;       // OnDestroy has run
+};
+
+}  // namespace Engine
+
+// Component::GetComponent is defined with SceneObject.
+#include "engine/SceneObject.h"

@@ -1,0 +1,35 @@
+#pragma once
+// Log: the engine log. Every entry goes, with its level and category, to the
+// console, to the log file and to the listeners (through spdlog). The file is
+// "engine.log" in the game's data folder, opened on the first entry.
+// Entries may come from any thread.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace Engine {
+
+// The levels, numbered like spdlog's; None is written too (as "off").
+enum class LogLevel : int32_t { Trace = 0, Debug = 1, Information = 2, Warning = 3, Error = 4, Critical = 5, None = 6 };
+
+class Log {
+ public:
+  using Listener = std::function<void(LogLevel level, std::string_view category, std::string_view message)>;
+
+  Log() = delete;
+
+  static void Write(LogLevel level, std::string_view category, std::string_view message);
+  // Entries of the category "Engine".
+  static void Info(std::string_view message) { Write(LogLevel::Information, "Engine", message); }
+  static void Warning(std::string_view message) { Write(LogLevel::Warning, "Engine", message); }
+  static void Error(std::string_view message) { Write(LogLevel::Error, "Engine", message); }
+
+  // Listeners are called after the sinks, on the writing thread.
+  static int AddListener(Listener listener);
+  static void RemoveListener(int id);
+  // Writes out whatever the sinks still buffer.
+  static void Flush();
+};
+
+}  // namespace Engine
