@@ -30,6 +30,13 @@ int64_t TruncateScaled(double scaled) {
   return static_cast<int64_t>(scaled);
 }
 
+// cos x = sin(x + pi/2); a positive argument is moved down by 3pi/2 instead,
+// which keeps it in range and lands on the same point of the sine's period.
+Fix64 CosineToSineArgument(Fix64 x) {
+  const int64_t raw = x.RawValue();
+  return Fix64::FromRaw(raw > 0 ? S(U(raw) - U(Fix64::PI + Fix64::PI_OVER_2)) : S(U(raw) + U(Fix64::PI_OVER_2)));
+}
+
 int64_t LutAt(const int64_t* table, int64_t index) {
   assert(index >= 0 && index <= kLutLast);
   return table[index];
@@ -162,11 +169,7 @@ Fix64 Fix64::Sin(Fix64 x) {
   return flipVertical ? -interpolated : interpolated;
 }
 
-Fix64 Fix64::Cos(Fix64 x) {
-  const int64_t raw = x.rawValue;
-  const int64_t shifted = raw > 0 ? S(U(raw) - U(PI + PI_OVER_2)) : S(U(raw) + U(PI_OVER_2));
-  return Sin(FromRaw(shifted));
-}
+Fix64 Fix64::Cos(Fix64 x) { return Sin(CosineToSineArgument(x)); }
 
 Fix64 Fix64::FastSin(Fix64 x) {
   bool flipHorizontal = false;
@@ -178,11 +181,7 @@ Fix64 Fix64::FastSin(Fix64 x) {
   return flipVertical ? -v : v;
 }
 
-Fix64 Fix64::FastCos(Fix64 x) {
-  const int64_t raw = x.rawValue;
-  const int64_t shifted = raw > 0 ? S(U(raw) - U(PI + PI_OVER_2)) : S(U(raw) + U(PI_OVER_2));
-  return FastSin(FromRaw(shifted));
-}
+Fix64 Fix64::FastCos(Fix64 x) { return FastSin(CosineToSineArgument(x)); }
 
 Fix64 Fix64::Tan(Fix64 x) {
   int64_t clampedPi = x.rawValue % PI;

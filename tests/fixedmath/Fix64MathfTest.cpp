@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/RawValues.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -24,12 +26,7 @@ using FixedMath::Fix64Vec3;
 
 namespace {
 
-constexpr int64_t kOne = Fix64::ONE;
-constexpr int64_t kMax = Fix64::MAX_VALUE;
-constexpr int64_t kMin = Fix64::MIN_VALUE;
-
-Fix64 R(int64_t raw) { return Fix64::FromRaw(raw); }
-Fix64 W(int value) { return Fix64(value); }
+using namespace FixTest;
 
 TEST(Fix64MathfTest, OneOverTwoIsHalfFromFloat) {
   EXPECT_EQ(Fix64Mathf::OneOverTwo.RawValue(), 0x80000000);

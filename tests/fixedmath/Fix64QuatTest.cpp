@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/RawValues.h"
+
 #include <array>
 #include <cstdint>
 
@@ -18,10 +20,8 @@ using FixedMath::Fix64Vec3;
 
 namespace {
 
-constexpr int64_t kOne = Fix64::ONE;
+using namespace FixTest;
 
-Fix64 R(int64_t raw) { return Fix64::FromRaw(raw); }
-Fix64 W(int value) { return Fix64(value); }
 // Components in the constructor's order: x, y, z, w.
 Fix64Quat Q(int x, int y, int z, int w) { return Fix64Quat(W(x), W(y), W(z), W(w)); }
 // Raw components as (x, y, z, w).

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/RawValues.h"
+
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -21,11 +23,7 @@ using FixedMath::UInt128;
 
 namespace {
 
-constexpr int64_t kOne = Fix64::ONE;
-constexpr int64_t kMax = Fix64::MAX_VALUE;
-constexpr int64_t kMin = Fix64::MIN_VALUE;
-
-Fix64 R(int64_t raw) { return Fix64::FromRaw(raw); }
+using namespace FixTest;
 
 struct BinaryCase {
   const char* name;
@@ -78,16 +76,10 @@ TEST(Fix64Arithmetic, BinaryOperationsGiveTheListedRawValues) {
 
 TEST(Fix64Arithmetic, MultiplicationIsTheFlooredWideProduct) {
   // Against the exact 128-bit product shifted right by 32 and cut to 64 bits.
-  uint64_t state = 0x9E3779B97F4A7C15ull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<int64_t>(state);
-  };
+  XorShift64 random(0x9E3779B97F4A7C15ull);
   for (int i = 0; i < 100000; ++i) {
-    const int64_t a = next() >> (i % 40);
-    const int64_t b = next() >> ((i / 3) % 40);
+    const int64_t a = random.Next() >> (i % 40);
+    const int64_t b = random.Next() >> ((i / 3) % 40);
     const Int128 wide = static_cast<Int128>(a) * b;
     const auto expected = static_cast<int64_t>(static_cast<uint64_t>(static_cast<UInt128>(wide >> 32)));
     ASSERT_EQ((R(a) * R(b)).RawValue(), expected) << a << " * " << b;
@@ -97,16 +89,10 @@ TEST(Fix64Arithmetic, MultiplicationIsTheFlooredWideProduct) {
 
 TEST(Fix64Arithmetic, DivisionIsTheRoundedSaturatedQuotient) {
   // Against |x| * 2^33 / |y| formed exactly, rounded half away from zero.
-  uint64_t state = 0xD1B54A32D192ED03ull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<int64_t>(state);
-  };
+  XorShift64 random(0xD1B54A32D192ED03ull);
   for (int i = 0; i < 100000; ++i) {
-    const int64_t a = next() >> (i % 50);
-    int64_t b = next() >> ((i / 7) % 60);
+    const int64_t a = random.Next() >> (i % 50);
+    int64_t b = random.Next() >> ((i / 7) % 60);
     if (b == 0) b = 1;
     const UInt128 ua = a < 0 ? static_cast<UInt128>(-static_cast<Int128>(a)) : static_cast<UInt128>(a);
     const UInt128 ub = b < 0 ? static_cast<UInt128>(-static_cast<Int128>(b)) : static_cast<UInt128>(b);

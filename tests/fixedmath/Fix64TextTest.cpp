@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/RawValues.h"
+
 #include <cstdint>
 #include <locale>
 #include <optional>
@@ -23,10 +25,7 @@ using FixedMath::Fix64;
 
 namespace {
 
-constexpr int64_t kMax = Fix64::MAX_VALUE;
-constexpr int64_t kMin = Fix64::MIN_VALUE;
-
-Fix64 R(int64_t raw) { return Fix64::FromRaw(raw); }
+using namespace FixTest;
 
 struct TextCase {
   int64_t raw;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/RawValues.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -21,12 +23,8 @@ using FixedMath::Fix64Vec3;
 
 namespace {
 
-constexpr int64_t kOne = Fix64::ONE;
-constexpr int64_t kMax = Fix64::MAX_VALUE;
-constexpr int64_t kMin = Fix64::MIN_VALUE;
+using namespace FixTest;
 
-Fix64 R(int64_t raw) { return Fix64::FromRaw(raw); }
-Fix64 W(int value) { return Fix64(value); }
 Fix64Vec2 V2(int64_t x, int64_t y) { return {R(x), R(y)}; }
 Fix64Vec3 V3(int64_t x, int64_t y, int64_t z) { return {R(x), R(y), R(z)}; }
 std::array<int64_t, 2> Raw(const Fix64Vec2& v) { return {v.x.RawValue(), v.y.RawValue()}; }

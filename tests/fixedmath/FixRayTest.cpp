@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/RawValues.h"
+
 #include <array>
 #include <cstdint>
 
@@ -16,7 +18,7 @@ using FixedMath::FixRay;
 
 namespace {
 
-constexpr int64_t kOne = Fix64::ONE;
+using namespace FixTest;
 
 using Raw3 = std::array<int64_t, 3>;
 Fix64Vec3 Whole(int x, int y, int z) { return {Fix64(x), Fix64(y), Fix64(z)}; }

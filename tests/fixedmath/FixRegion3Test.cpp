@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/RawValues.h"
+
 #include <array>
 #include <cstdint>
 
@@ -23,7 +25,8 @@ using FixedMath::Region3::IFixAABB3;
 
 namespace {
 
-constexpr int64_t kOne = Fix64::ONE;
+using namespace FixTest;
+
 constexpr int64_t kHalf = kOne / 2;
 
 using Raw3 = std::array<int64_t, 3>;

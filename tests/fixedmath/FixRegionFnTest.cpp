@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/RawValues.h"
+
 #include <array>
 #include <cstdint>
 #include <list>
@@ -25,7 +27,7 @@ using FixedMath::Region3::IFixAABB3;
 
 namespace {
 
-constexpr int64_t kOne = Fix64::ONE;
+using namespace FixTest;
 
 using Raw3 = std::array<int64_t, 3>;
 Fix64Vec3 V3(int64_t x, int64_t y, int64_t z) { return {Fix64::FromRaw(x), Fix64::FromRaw(y), Fix64::FromRaw(z)}; }
