@@ -6,7 +6,8 @@
 #                            configuration and run the whole suite in each
 #
 # TEST_CONFIGS selects test configurations (space separated) out of:
-#   gcc-O2 gcc-O0 clang-O2 clang-O0 sanitize
+#   gcc-O2 gcc-O0 clang-O2 clang-O0 sanitize aarch64
+# (aarch64: a cross build of the simulation layers, tested under qemu-aarch64)
 # e.g. TEST_CONFIGS=sanitize bash tools/dev.sh test
 set -euo pipefail
 
@@ -42,6 +43,26 @@ configure_and_build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The aarch64 configuration: the simulation layers cross-built for 64-bit Arm
+# (cmake/toolchains/aarch64-linux-gnu.cmake). The table generator runs on
+# this machine, so its host build (build/host-tools, that one target) comes
+# first.
+configure_and_build_aarch64() {
+  cmake -S . -B build/host-tools -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_BUILD_TYPE=Release -DPROJECT_SIMULATION_ONLY=ON -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF
+  cmake --build build/host-tools -j "$jobs" --target lutgen
+  cmake -S . -B build/aarch64 -G Ninja --toolchain "$root/cmake/toolchains/aarch64-linux-gnu.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_SIMULATION_ONLY=ON \
+    -DFIXMATH_LUTGEN="$root/build/host-tools/tools/lutgen"
+  cmake --build build/aarch64 -j "$jobs"
+}
+
+# Tests the aarch64 configuration cannot run: a death test in the
+# "threadsafe" style re-executes its own program, which fails under
+# qemu-aarch64 without a binfmt registration (the kernel cannot exec an arm64
+# binary). These run in every native configuration.
+aarch64_excluded='^ClickLogStartUpTest\.'
+
 run_tests_in() {
   local name=$1 dir=$2; shift 2
   echo "== [$name] running tests"
@@ -56,7 +77,7 @@ cmd_run() {
 
 cmd_test() {
   install_missing
-  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 clang-O2 clang-O0 sanitize"} c
+  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 clang-O2 clang-O0 sanitize aarch64"} c
   for c in $configs; do
     echo "== [$c] configuring and building"
     case $c in
@@ -65,11 +86,15 @@ cmd_test() {
       clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo ;;
       clang-O0) configure_and_build build/clang-O0 clang clang++ Debug -DPROJECT_BUILD_BENCH=OFF ;;
       sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
+      aarch64)  configure_and_build_aarch64 ;;
       *) echo "unknown test configuration: $c" >&2; exit 2 ;;
     esac
     if [ "$c" = sanitize ]; then
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_tests_in "$c" "build/$c"
+    elif [ "$c" = aarch64 ]; then
+      echo "== [$c] left out under qemu (they re-execute the test program): $aarch64_excluded"
+      run_tests_in "$c" "build/$c" -E "$aarch64_excluded"
     else
       run_tests_in "$c" "build/$c"
     fi
