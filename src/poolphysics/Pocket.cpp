@@ -1,0 +1,70 @@
+#include "poolphysics/Pocket.h"
+
+#include "engine/SceneObject.h"
+#include "poolphysics/Ball.h"
+#include "poolphysics/FixedPhysicsf.h"
+#include "poolphysics/ITableSimulatorService.h"
+#include "poolphysics/PhysicsConstants.h"
+
+namespace Orvane::PoolPhysics {
+
+using FixedMath::Fix64;
+using FixedMath::Fix64Vec3;
+
+Pocket::Pocket(const Fix64Vec3& position_, float pocketRadiusFactor, int colliIndex_)
+    : position(position_), m_pocketRadiusFactor(pocketRadiusFactor), colliIndex(colliIndex_) {
+  UpdateRadiusAndBox();
+}
+
+Pocket::~Pocket() = default;
+
+void Pocket::OnCreate() {
+  UpdateRadiusAndBox();
+  Preload();
+}
+
+void Pocket::ObjectUpdate() { UpdateRadiusAndBox(); }
+
+void Pocket::UpdateRadiusAndBox() {
+  m_radius = (PhysicsConstants::DEFAULT_RADIUS / m_ballPocketRadiusProportion) * Fix64(m_pocketRadiusFactor);
+  aabb.SetCenterExtent(position, Fix64Vec3::Ones * m_radius);
+}
+
+bool Pocket::TryCheckColliding(IPhysicsObject* vice, Fix64& timeFactor, Fix64Vec3&, bool& result) {
+  const IBall* ball = dynamic_cast<IBall*>(vice);
+  if (ball == nullptr) {
+    result = false;
+    return false;
+  }
+  if (!ball->IsAwake()) {
+    result = false;
+    return true;
+  }
+  const Fix64Vec3 v = ball->VelocityInOneFrame();
+  const Fix64Vec3 p = ball->Position() - position;
+  if (p.y > PhysicsConstants::CUSHION_HEIGHT) {
+    result = false;
+    return true;
+  }
+  if (p.x * p.x + p.z * p.z < m_radius * m_radius) {
+    timeFactor = Fix64::FromRaw(1);
+    result = true;
+    return true;
+  }
+  result = FixedPhysics::FixedPhysicsf::TryGetSphereHitOriginTime2D(p.x, p.z, v.x, v.z, m_radius, timeFactor);
+  return true;
+}
+
+void Pocket::Potted(IBall* ball) {
+  if (ball == nullptr) return;
+  if (eventOnPot.HasListeners()) eventOnPot.Invoke(ball, this);
+  ball->Potted(true);
+  ITableSimulatorService* simulator = ITableSimulatorService::Current();
+  Ball* tableBall = dynamic_cast<Ball*>(ball);
+  if (simulator == nullptr || tableBall == nullptr || !simulator->IsRegisteredBall(tableBall)) return;
+  simulator->RaiseBallInPocket();
+  tableBall->SetUseFixPhys(false);
+  if (Engine::SceneObject* object = tableBall->GetSceneObject()) object->SetActive(false);
+}
+
+}  // namespace Orvane::PoolPhysics
