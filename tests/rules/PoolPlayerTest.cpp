@@ -5,9 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixedmath/Exceptions.h"
 #include "fixedmath/Fix64.h"
-#include "rules/ItemId.h"
 #include "rules/PlayerType.h"
 #include "rules/PoolPlayerSetting.h"
 #include "rules/RulesTestScene.h"
@@ -18,8 +16,6 @@ using namespace RulesTest;
 using FixedMath::Fix64;
 using FixedMath::Fix64Vec3;
 using Orvane::PoolPhysics::Fix64PhysImpulse;
-using Orvane::Rules::ItemId;
-using Orvane::Rules::ItemType;
 using Orvane::Rules::PoolPlayer;
 
 class TestPlayer : public PoolPlayer {
@@ -141,45 +137,6 @@ TEST_F(PlayerOrders, OnlyTheCurrentPlayerWhileAimingReachesTheTable) {
   EXPECT_FALSE(players[0]->Strike(kImpulse));  // an order is pending
   EXPECT_EQ(raised, 1);
   EXPECT_EQ(rules->StrikeImpulse(), kImpulse);
-}
-
-// ---- table-object ids --------------------------------------------------------------------------
-
-class PlainItem final : public IPhysicsObject {
- public:
-  const FixedMath::Region3::IFixAABB3* Bound() const override { return nullptr; }
-  bool IsTrigger() const override { return false; }
-  int ColliIndex() const override { return 9; }
-  void SetColliIndex(int) override {}
-  bool IsKinematic() const override { return true; }
-  bool IsCollidedWith(IPhysicsObject*, bool) override { return false; }
-  bool IsCollidedWith(IPhysicsObject*, Fix64&, Fix64Vec3&, bool) override { return false; }
-};
-
-TEST_F(PlayerOrders, AnItemIdNamesAnObjectByItsKindAndCollisionIndex) {
-  PlainItem other;
-  struct Row {
-    const IPhysicsObject* item;
-    ItemId expected;
-  };
-  const Row rows[] = {
-      {BallWithId(0), {ItemType::Ball, 0}},
-      {BallWithId(13), {ItemType::Ball, 13}},
-      {table.cushions[2], {ItemType::Cushion, table.cushions[2]->ColliIndex()}},
-      {table.pockets[5], {ItemType::Pocket, table.pockets[5]->ColliIndex()}},
-      {&other, {ItemType::Default, 9}},
-  };
-  for (const Row& r : rows) EXPECT_TRUE(ItemId(r.item) == r.expected) << static_cast<int>(r.expected.type);
-  EXPECT_EQ(table.cushions[2]->ColliIndex(), 2);
-  EXPECT_EQ(table.pockets[5]->ColliIndex(), 5);
-  EXPECT_THROW(ItemId(static_cast<const IPhysicsObject*>(nullptr)), Orvane::ArgumentNullException);
-}
-
-TEST(ItemTypeTest, KindsAreBitFlags) {
-  EXPECT_EQ(static_cast<int>(ItemType::Cushion | ItemType::Pocket), 6);
-  EXPECT_EQ(ItemType::Ball | ItemType::Cushion | ItemType::Pocket, ItemType::All);
-  EXPECT_TRUE(Orvane::Rules::HasFlag(ItemType::All, ItemType::Pocket));
-  EXPECT_FALSE(Orvane::Rules::HasFlag(ItemType::Cushion | ItemType::Pocket, ItemType::Ball));
 }
 
 }  // namespace

@@ -59,6 +59,9 @@ TEST_F(DebugRulesWalk, WalksTheTurnsOnTheScriptedClockAndLogsThePhases) {
   EXPECT_EQ(RuleLines(), (std::vector<std::string>{"[Rule] Pool init", "[Rule] Turn Begin", "[Rule] Player Turn",
                                                     "[Rule] Settle Turn", "[Rule] Turn Begin", "[Rule] Player Turn"}));
   EXPECT_EQ(turns, (std::vector<std::string>{"T0", "T1", "T2"}));
+  // The injection's note on the missing snapshot is an information line of
+  // the SDK's log, which writes none.
+  EXPECT_FALSE(log.Contains("[PoolRules]"));
   EXPECT_EQ(rules->GameTurn(), 2);
   // The strike-reset schedule joined the cycle once.
   ASSERT_EQ(rules->Schedules().size(), 1u);
