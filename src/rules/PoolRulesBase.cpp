@@ -33,6 +33,17 @@ PoolPlayer* PoolRulesBase::CurrentPlayer() const {
   return players[static_cast<std::size_t>(currentPlayerTurn)];
 }
 
+PoolPhysics::HandleBallCarefully* PoolRulesBase::HandleBallSys() {
+  using PoolPhysics::HandleBallCarefully;
+  HandleBallCarefully* cached = handleBallSys.Get();
+  if (cached != nullptr && !cached->IsDestroying()) return cached;
+  cached = GetComponent<HandleBallCarefully>();
+  if (cached == nullptr) cached = Engine::SceneManager::FindFirstActive<HandleBallCarefully>();
+  if (cached == nullptr && GetSceneObject() != nullptr) cached = GetSceneObject()->AddComponent<HandleBallCarefully>();
+  handleBallSys = cached;
+  return cached;
+}
+
 // ---- creation and the frame ------------------------------------------------------------
 
 void PoolRulesBase::OnCreate() {

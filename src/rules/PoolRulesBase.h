@@ -58,6 +58,7 @@
 #include "poolphysics/CueStriker.h"
 #include "poolphysics/Cushion.h"
 #include "poolphysics/Fix64PhysImpulse.h"
+#include "poolphysics/HandleBallCarefully.h"
 #include "poolphysics/IBall.h"
 #include "poolphysics/IPocket.h"
 #include "poolphysics/IPoolRulesService.h"
@@ -140,6 +141,11 @@ class PoolRulesBase : public Engine::Component, public PoolPhysics::IPoolRulesSe
   // The impulse of the pending strike order.
   const Fix64PhysImpulse& StrikeImpulse() const { return strikeImpulse; }
   CueStriker* Striker() const { return striker.Get(); }
+  // The ball-in-hand component: the cached one; else the one on this
+  // component's object, else any in the scene, else a new one on this
+  // component's object. Writing replaces the cached one.
+  PoolPhysics::HandleBallCarefully* HandleBallSys();
+  void SetHandleBallSys(PoolPhysics::HandleBallCarefully* value) { handleBallSys = value; }
 
   // ---- pause switches ------------------------------------------------------------
   bool PauseRule() const { return pauseRule; }
@@ -272,6 +278,7 @@ class PoolRulesBase : public Engine::Component, public PoolPhysics::IPoolRulesSe
   void OnForceGameover(PoolPhase prev, PoolPhase next);
 
   Engine::Handle<Engine::SceneObject> root;
+  Engine::Handle<PoolPhysics::HandleBallCarefully> handleBallSys;
   BallList ballsInGame;
   CushionList cushionsInGame;
   PocketList pocketsInGame;

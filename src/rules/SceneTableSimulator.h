@@ -1,11 +1,11 @@
 #pragma once
 // SceneTableSimulator: the rules' view of the scene's PhysicsSimulator.
 //
-// Exists is whether the scene has a simulator (it never makes one);
-// IsAllBallsSleeping asks the simulator's registered balls (true for none,
-// and true without a simulator). The simulator has no pause flag and no
-// ghost balls yet: until it has, the pause flag is kept here (it does not
-// stop the table) and no ball is a ghost.
+// Exists is whether the scene has a simulator (it never makes one). The pause
+// flag, the rest test, the break-spread arming and the main engine are the
+// simulator's own; without a simulator the flag reads false and writes do
+// nothing, the rest test is true, and there is no engine. The ghost balls of
+// the prediction mirrors never live in a scene, so no scene ball is one.
 
 #include "rules/IRulesTableSimulator.h"
 
@@ -14,13 +14,13 @@ namespace Orvane::Rules {
 class SceneTableSimulator final : public IRulesTableSimulator {
  public:
   bool Exists() const override;
-  bool Paused() const override { return paused_; }
-  void SetPaused(bool paused) override { paused_ = paused; }
+  bool Paused() const override;
+  void SetPaused(bool paused) override;
   bool IsAllBallsSleeping() const override;
-  bool IsGhostBall(const PoolPhysics::Ball& ball) const override { return false; }
-
- private:
-  bool paused_ = false;
+  bool IsGhostBall(const PoolPhysics::Ball&) const override { return false; }
+  void SetFirstCollision(bool armed) override;
+  PoolPhysics::PoolEngine* MainEngine() override;
+  std::vector<int32_t> BallIds() const override;
 };
 
 }  // namespace Orvane::Rules

@@ -2,63 +2,256 @@
 // PhysicsSimulator: the one table simulation of a pool scene, a per-scene
 // singleton reached through PhysicsSimulator::Instance().
 //
-// What stands so far: the main engine, the registered balls, the in-pocket
-// signal, and the table's 37 tuning values. The tuning values are copied from
-// PhysicsConstants when the simulator is made, so that a table can in
-// principle be tuned per scene; the ball's friction step, the collision
-// responses and the de-overlap read them from the scene's simulator.
+// It owns the main engine and drives it: it registers the scene's balls,
+// cushions and pockets, sets up the engine's broad phase, sorting rule and
+// collision response, arms the scripted break, and advances the main table
+// by exactly one step of FIXED_DELTA_TIME on every fixed-step callback unless
+// it is paused. It holds the table's 37 tuning values (copied from
+// PhysicsConstants when it is made, so that a table can in principle be
+// tuned per scene), the collision responses with their four ball-ball
+// modifiers, the scripted break, the end-of-frame de-overlap and the
+// potted-ball record.
 //
-// While it lives (from its creation hook to its destruction) the simulator is
-// the installed ITableSimulatorService, through which the table bodies of the
-// lower library reach it.
+// Life of a scene's simulator:
+//   - wake-up (creation hook): it becomes the scene's instance and the
+//     bodies' simulator services, registers every table ball of the scene
+//     (ghost balls excepted) and sorts its balls by id and its cushions and
+//     pockets by collision index. The cushions and pockets are scene data:
+//     the table scene hands them over (SetTableObjects) before the simulator
+//     starts; the simulator never searches the scene for them;
+//   - start-up (start hook), in this order: every ball is switched on; the
+//     hull of all bodies' bounds gives m_tableX1 and m_tableX2 (the x
+//     coordinates that cut it into thirds) and the broad-phase region, the
+//     hull widened by (4, 0, 5) below and (4, 0, 3) above with cells of 2.5;
+//     the balls are added to the engine, the grid region is set, the balls
+//     (again), cushions and pockets are added; the sorting rule is set (the
+//     layers re-sorted); the collision response becomes SingleCollisionSolve;
+//     a new scripted break with centre ball 8 is installed armed; the
+//     de-overlap joins the engine's frame-end chain; then the warm-up hook;
+//   - every fixed step: nothing while paused (not even the frame-end
+//     signal); otherwise one step of the main engine, then OnFrameEnd;
+//   - destruction: it stops being the bodies' simulator.
 //
-// Main thread only.
+// Registration (every add and remove): a null or destroyed body, or one
+// already in (for a remove: not in) its list, changes nothing and gives
+// false; an add raises OnAddObject just before the body is stored, appends it
+// and adds it to the main engine (which ignores bodies it holds); a remove
+// takes it out of its list, raises OnRemoveObject and removes it from the
+// main engine. Balls stay sorted by ball id, cushions and pockets by
+// collision index (stable sorts, so equal keys keep their order everywhere).
+//
+// A ball potted during the solve leaves the main engine at once (the
+// pocket's pot switches a registered ball off the fixed-point physics, which
+// unregisters it); the engine works on copies of each contact's two bodies,
+// so the pot check and every later stage of that contact still see the
+// ball. A body the simulator does not hold (a ghost in a mirror) stays in its
+// engine until that engine's next step drops it.
+//
+// The mirror pools of the table (the bank, the start-up warm-up on
+// "mainMirror", the cloneable modifiers and the re-syncs of the mirrors on a
+// ball's return, on removals and on a change of the drag factor) come with
+// the mirror pools; the hooks where they join are marked below.
+//
+// Main thread only. A step of the main table allocates nothing once warm.
 
+#include <functional>
+#include <memory>
+#include <ranges>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "collections/InSceneSingleton.h"
 #include "engine/Event.h"
 #include "fixedmath/Fix64.h"
+#include "fixedmath/Fix64Vec3.h"
+#include "fixedmath/Region3/IContainsPoint.h"
+#include "fixedmath/Region3/IFixAABB3.h"
 #include "poolphysics/Ball.h"
+#include "poolphysics/Cushion.h"
+#include "poolphysics/IBallDropService.h"
+#include "poolphysics/IPhysicsObject.h"
+#include "poolphysics/IPoolFakeBreaker.h"
+#include "poolphysics/ITableBodyRemovalService.h"
 #include "poolphysics/ITableSimulatorService.h"
 #include "poolphysics/PhysicsConstants.h"
+#include "poolphysics/Pocket.h"
 #include "poolphysics/PoolEngine.h"
+#include "simulator/BallTraceComplete.h"
+#include "simulator/Collision.h"
+#include "simulator/CollisionResponses.h"
+#include "simulator/DeoverlapModifier.h"
+#include "simulator/EventSet.h"
+#include "simulator/PoolHitFriction.h"
 
 namespace Orvane::PoolPhysics {
 
-class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>, public ITableSimulatorService {
+class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
+                         public ITableSimulatorService,
+                         public IBallDropService,
+                         public ITableBodyRemovalService {
  public:
   using Fix64 = FixedMath::Fix64;
+  using Fix64Vec3 = FixedMath::Fix64Vec3;
+  using IFixAABB3 = FixedMath::Region3::IFixAABB3;
+  // The contact record that carries one contact to a response.
+  using Collision = ::Orvane::PoolPhysics::Collision;
+  using ObjectCallback = std::function<void(IPhysicsObject*)>;
+  using CollidingCallback = EventSet::Callback;
 
   static constexpr std::string_view FULL_TYPE_NAME = "Orvane.PoolPhysics.PhysicsSimulator";
 
+  // ---- process-wide signals ------------------------------------------------------
+  // Declared ball-ball signal; nothing raises it.
+  static inline ::Engine::Event<float> onBallBallCollide;
+  // Raised once by the start-up warm-up of the mirror pools.
+  static inline ::Engine::Event<Ball*, Cushion*, float> onBallCushionCollide;
   // Raised (without arguments) when a registered ball is potted.
   static inline ::Engine::Event<> onBallInPocketCollide;
+  // Declared; nothing raises them.
+  static inline ::Engine::Event<float> onCueBallCueCollide;
+  static inline ::Engine::Event<> onBallPlaceOnTable;
+  static inline ::Engine::Event<int> onBallRolling;
+  static inline ::Engine::Event<int> onBallStopRolling;
+  static inline ::Engine::Event<bool> onBallRollingCollide;
+  // Raised after every main-table step.
+  static inline ::Engine::Event<> OnFrameEnd;
+  // The friction branch of the ball-bed response.
+  static inline PoolHitFriction m_poolHitFriction = PoolHitFriction::None;
 
   PhysicsSimulator();
   ~PhysicsSimulator() override;
 
-  // ---- the main engine and the registered balls ----------------------------
+  // ---- state of the table --------------------------------------------------------
+  // False as soon as one registered ball is awake (in list order); true
+  // otherwise, also without balls.
+  bool IsAllBallsSleeping() const;
+  // Whether the scripted break is set and armed; writing arms or disarms it
+  // (nothing without one).
+  bool firstCollision() const;
+  void SetFirstCollision(bool value);
+  bool Paused() const { return m_paused; }
+  void SetPaused(bool value) { m_paused = value; }
   PoolEngine& Engine() { return m_mainEngine; }
-  // The registered balls, sorted by ball id.
+  const PoolEngine& Engine() const { return m_mainEngine; }
+  // The registered bodies themselves (no copies), sorted.
   const std::vector<Ball*>& GetBalls() const { return m_balls; }
-  // Registers a ball (and adds it to the main engine); false for a null or
-  // destroyed ball or one already registered. On success the balls are
-  // re-sorted by ball id.
+  const std::vector<Cushion*>& GetCushions() const { return m_cushions; }
+  const std::vector<Pocket*>& GetPockets() const { return m_pockets; }
+  // The x coordinates that cut the table's hull into thirds; 0 until start-up.
+  Fix64 TableX1() const { return m_tableX1; }
+  Fix64 TableX2() const { return m_tableX2; }
+  bool DrawSpatialGrid() const { return m_drawSpatialGrid; }
+  void SetDrawSpatialGrid(bool value) { m_drawSpatialGrid = value; }
+  // The simulator's own trace, made empty with it.
+  BallTraceComplete& Traces() { return m_traces; }
+
+  // The table scene's cushions and pockets, handed over as scene data before
+  // the simulator starts (they join the main engine at start-up); each list
+  // is sorted by collision index.
+  void SetTableObjects(std::vector<Cushion*> cushions, std::vector<Pocket*> pockets);
+
+  // ---- the scripted break ----------------------------------------------------------
+  IPoolFakeBreaker* FakeBreakModifier() const { return fakeBreaker.get(); }
+  // A different modifier replaces the current one: the current one (if any)
+  // is uninstalled and dropped, the new one (if any) stored and installed on
+  // the main engine.
+  void SetFakeBreakModifier(std::unique_ptr<IPoolFakeBreaker> value);
+
+  // ---- collision callbacks ------------------------------------------------------------
+  // The callbacks of the forwarding modifier (null while it does not exist);
+  // setting one makes it and installs it on the main engine on first use.
+  CollidingCallback OnColliding() const;
+  void SetOnColliding(CollidingCallback value);
+  CollidingCallback OnColliding_EffectEvent() const { return OnColliding(); }
+  void SetOnColliding_EffectEvent(CollidingCallback value) { SetOnColliding(std::move(value)); }
+  CollidingCallback WaitForColliding() const;
+  void SetWaitForColliding(CollidingCallback value);
+  const ObjectCallback& OnAddObject() const { return onAddObject; }
+  void SetOnAddObject(ObjectCallback value) { onAddObject = std::move(value); }
+  const ObjectCallback& OnRemoveObject() const { return onRemoveObject; }
+  void SetOnRemoveObject(ObjectCallback value) { onRemoveObject = std::move(value); }
+
+  // ---- registration ---------------------------------------------------------------------
+  // One ball; on success the balls are re-sorted by id. Called by a ball
+  // switched onto (off) the fixed-point physics.
   bool AddBall(Ball* ball) override;
-  // Unregisters a ball (and removes it from the main engine); false for a
-  // null or destroyed ball or one not registered.
   bool RemoveBall(Ball* ball) override;
-  // Drops a ball that is being destroyed from the list and the main engine.
+  // A ball being destroyed leaves the list, the potted-ball record and the
+  // main engine, without the remove signal.
   void ForgetBall(Ball* ball) override;
   bool IsRegisteredBall(const Ball* ball) const override;
   void RaiseBallInPocket() override;
   // Re-links every item of the main engine's grid.
   void ForceSpatialUpdate() override;
 
+  // A ball, cushion or pocket into its list (sorted by collision index when
+  // stored); false for null or any other kind, true for the three kinds
+  // whether stored or not.
+  bool AddObject(IPhysicsObject* item);
+  // Each non-null ball, cushion or pocket; afterwards the balls sorted by id
+  // and the cushions and pockets by index when one of that kind was stored.
+  // The number stored.
+  int AddObject(std::span<IPhysicsObject* const> items);
+  template <std::ranges::input_range R>
+    requires(!std::convertible_to<R, IPhysicsObject*> && !std::convertible_to<R, std::span<IPhysicsObject* const>>)
+  int AddObject(R&& items) {
+    std::vector<IPhysicsObject*> list;
+    for (auto&& item : items) list.push_back(static_cast<IPhysicsObject*>(item));
+    return AddObject(std::span<IPhysicsObject* const>(list));
+  }
+  // False for a null or destroyed body; else from the ball, then the
+  // cushion, then the pocket list, true at the first that held it.
+  bool RemoveObject(IPhysicsObject* item);
+  // The number removed.
+  int RemoveObject(std::span<IPhysicsObject* const> items);
+  int RemoveObjects(std::span<PhysicsObject* const> items) override;
+  // Re-numbering registration: the items with a negative collision index
+  // are given the indices above the largest one present, in order; every
+  // item is appended (without a duplicate test), the list sorted and every
+  // item added to the main engine. Always true.
+  bool RegisterCushions(std::span<Cushion* const> items);
+  bool RegisterPockets(std::span<Pocket* const> items);
+  // Re-numbers the cushions (Cushion::ArrangeIds) and gives pocket i the
+  // index i; then the mirror re-sync hook.
+  void PoolReinstate() override;
+
+  // ---- ball in hand -----------------------------------------------------------------------
+  // The ball may be dropped with its centre at centre: inside the constraint
+  // (when given; a negative ContainsPoint refuses) and no other ball in game
+  // closer in x and z than the two radii. False for no ball.
+  bool CheckDropBall(IBall* mainBall, const Fix64Vec3& centre,
+                     const FixedMath::Region3::IContainsPoint<Fix64Vec3>* centreConstraint) override;
+  // The search for a droppable point (see the definition). okPos is written
+  // in every case; false for no ball or no constraint.
+  bool FindDroppablePos(IBall* mainBall, const Fix64Vec3& expectPos, Fix64Vec3& okPos, const IFixAABB3* constraint,
+                        int loopTimes) override;
+
+  // ---- responses, de-overlap and the potted-ball record --------------------------------
+  CollisionResponses& Responses() { return m_responses; }
+  const CollisionResponses& Responses() const { return m_responses; }
+  void SingleCollisionSolve(IPhysicsObject* main, IPhysicsObject* vice, Fix64& t, Fix64Vec3& normal) {
+    m_responses.SingleCollisionSolve(main, vice, t, normal);
+  }
+  DeoverlapModifier& DeoverlapModify() { return deoverlapModify; }
+  // Pushes two overlapping balls apart, each by half the overlap; whether it
+  // moved them.
+  bool DeoverlapBallBall(IBall* ball1, IBall* ball2);
+  // Pushes a ball out of a cushion; false when their bounds do not overlap.
+  bool DeoverlapBallCushion(IBall* ball, ICushion* cushion);
+  const CollisionResponses::PottedBallMap& BeingPottedBalls() const { return m_beingPottedBalls; }
+  // Forgets the ball's pocket.
+  void MakeBallInStorage(Ball* ball) { m_beingPottedBalls.Remove(ball); }
+  void ClearPocketCorrections() { m_beingPottedBalls.Clear(); }
+
+  // The engine's sorting rule: layer rank (ball 0, cushion 1, pocket 2,
+  // anything else or null 999), then collision index; -1, 0 or 1.
+  static int SortingRule(IPhysicsObject* lhs, IPhysicsObject* rhs);
+
   // ---- tuning values -------------------------------------------------------
   Fix64 BallDragFactor() const override { return ball_drag_factor; }
+  // Stores the value; the mirrors' rolling tables take it when the mirror
+  // pools come.
   void SetBallDragFactor(Fix64 value) { ball_drag_factor = value; }
   Fix64 BallRollingDrag() const override { return ball_rolling_drag; }
   void SetBallRollingDrag(Fix64 value) { ball_rolling_drag = value; }
@@ -134,15 +327,71 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>, public ITabl
     return verAdv_cushion_elastic_reduce_1_criticleSpeed;
   }
 
+  // The values of two ball-ball modifiers.
+  Fix64 BallStickyEffect_StartNormalSpeed() const { return m_responses.staticSticker().SpeedHiLimit(); }
+  void SetBallStickyEffect_StartNormalSpeed(Fix64 v) { m_responses.staticSticker().SetSpeedHiLimit(v); }
+  Fix64 BallStickyEffect_EndingNormalSpeed() const { return m_responses.staticSticker().SpeedLoLimit(); }
+  void SetBallStickyEffect_EndingNormalSpeed(Fix64 v) { m_responses.staticSticker().SetSpeedLoLimit(v); }
+  Fix64 BallStickyEffect_LargestExtraReflectionRate() const { return m_responses.staticSticker().ReflectRateBonus(); }
+  void SetBallStickyEffect_LargestExtraReflectionRate(Fix64 v) { m_responses.staticSticker().SetReflectRateBonus(v); }
+  Fix64 BallStickyEffect_LowestTransmitSpeedRate() const { return m_responses.staticSticker().TransRateFinal(); }
+  void SetBallStickyEffect_LowestTransmitSpeedRate(Fix64 v) { m_responses.staticSticker().SetTransRateFinal(v); }
+  Fix64 HSER_Criticle_Speed_Difference() const {
+    return m_responses.highSpeedElasticReducer().CriticalSpeedDifferent();
+  }
+  void SetHSER_Criticle_Speed_Difference(Fix64 v) { m_responses.highSpeedElasticReducer().SetCriticalSpeedDifferent(v); }
+  Fix64 HSER_Excess_Trans_Rate() const { return m_responses.highSpeedElasticReducer().ExcessTransRate(); }
+  void SetHSER_Excess_Trans_Rate(Fix64 v) { m_responses.highSpeedElasticReducer().SetExcessTransRate(v); }
+  Fix64 HSER_Criticle_SpeedTrendRate_begin() const {
+    return m_responses.highSpeedElasticReducer().SpeedNormalRateBegin();
+  }
+  void SetHSER_Criticle_SpeedTrendRate_begin(Fix64 v) { m_responses.highSpeedElasticReducer().SetSpeedNormalRateBegin(v); }
+  Fix64 HSER_Criticle_SpeedTrendRate_complete() const {
+    return m_responses.highSpeedElasticReducer().SpeedNormalRateComplete();
+  }
+  void SetHSER_Criticle_SpeedTrendRate_complete(Fix64 v) {
+    m_responses.highSpeedElasticReducer().SetSpeedNormalRateComplete(v);
+  }
+  Fix64 HSER_Final_TransRate() const { return m_responses.highSpeedElasticReducer().FinalSpeedRate(); }
+  void SetHSER_Final_TransRate(Fix64 v) { m_responses.highSpeedElasticReducer().SetFinalSpeedRate(v); }
+
  protected:
-  // Registers this instance as the scene's simulator, then installs it as
-  // the table bodies' simulator service.
+  // Wake-up: the scene's instance and the bodies' simulator; the scene's
+  // table balls registered; the lists sorted.
   void OnCreate() override;
+  // Start-up (see the file comment).
+  void OnStart() override;
+  // One main-table step unless paused, then OnFrameEnd.
+  void OnFixedUpdate() override;
   void OnDestroy() override;
+  // The warm-up, the last step of start-up. The mirror pools bring it (a
+  // made-up ball-ball, ball-cushion and ball-pocket contact through the
+  // responses on the "mainMirror" pool); until then it does nothing.
+  virtual void PreLoad() {}
 
  private:
   using PC = PhysicsConstants;
 
+  template <class T>
+  bool AddToList(std::vector<T*>& list, T* item);
+  template <class T>
+  bool RemoveFromList(std::vector<T*>& list, T* item);
+  void SortBalls();
+  void SortCushions();
+  void SortPockets();
+  EventSet& EnsureEvents();
+  // Joins the mirror pools: re-reads the table in every mirror in use.
+  void ResyncMirrors() {}
+
+  // The main engine is declared before everything installed on it, so that
+  // those go first when the simulator is destroyed.
+  PoolEngine m_mainEngine;
+
+  ObjectCallback onAddObject;
+  ObjectCallback onRemoveObject;
+  std::unique_ptr<EventSet> events;
+
+  // The 37 tuning values, copied from the constants.
   Fix64 ball_drag_factor = PC::BALL_DRAG_FACTOR;
   Fix64 ball_rolling_drag = PC::BALL_ROLLING_DRAG;
   Fix64 sliding_friction_linear = PC::SLIDING_FRICTION_LINEAR;
@@ -181,8 +430,25 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>, public ITabl
   Fix64 verAdv_cushion_elastic_reduce_1_highSpeedLimit = PC::VerAdv_CUSHION_REDUCE_1_UpperLimit;
   Fix64 verAdv_cushion_elastic_reduce_1_criticleSpeed = PC::VerAdv_CUSHION_REDUCE_1_CriticleSpeed;
 
-  PoolEngine m_mainEngine;
+  // Ball potted during play -> the pocket that took it (declared before the
+  // responses, which record into it).
+  CollisionResponses::PottedBallMap m_beingPottedBalls;
+  CollisionResponses m_responses{*this, m_beingPottedBalls};
+  std::unique_ptr<IPoolFakeBreaker> fakeBreaker;
+  DeoverlapModifier deoverlapModify;
+
+  // Declared; never set or read.
+  Ball* m_cueBall = nullptr;
   std::vector<Ball*> m_balls;
+  std::vector<Cushion*> m_cushions;
+  std::vector<Pocket*> m_pockets;
+  Fix64 m_tableX1 = Fix64::Zero;
+  Fix64 m_tableX2 = Fix64::Zero;
+  bool m_drawSpatialGrid = false;
+  bool m_paused = false;
+  BallTraceComplete m_traces;
+  // The cloneable-modifier manager and the mirror bank join here with the
+  // mirror pools.
 };
 
 }  // namespace Orvane::PoolPhysics

@@ -36,8 +36,15 @@ class FakeTableSimulator final : public Orvane::Rules::IRulesTableSimulator {
     return std::find(ghosts.begin(), ghosts.end(), &ball) != ghosts.end();
   }
 
+  void SetFirstCollision(bool armed) override { firstCollision = armed; }
+  Orvane::PoolPhysics::PoolEngine* MainEngine() override { return exists ? &engine : nullptr; }
+  std::vector<int32_t> BallIds() const override { return {}; }
+
   bool exists = true;
   bool paused = false;
+  bool firstCollision = false;
+  // Where the rules' shot recorder joins; a test raises contacts on it.
+  Orvane::PoolPhysics::PoolEngine engine;
   // The rest test answers false this many times, then true.
   int awakeAnswers = 0;
   mutable int restQuestions = 0;

@@ -1,0 +1,170 @@
+// A shot on the standard table: the cue ball rebounds from a side rail and
+// is potted in the opposite side pocket, with that pocket's event, and the
+// responses record the pot. Once with the responses injected into a bare
+// pool engine, once on the scene's table simulator, where the potted ball
+// also leaves the simulator in the middle of the step.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fixedmath/Fix64.h"
+#include "fixedmath/Fix64Vec3.h"
+#include "poolphysics/Ball.h"
+#include "poolphysics/BallCushionModifier.h"
+#include "engine/SceneObject.h"
+#include "poolphysics/StandardTableFixture.h"
+#include "simulator/CollisionResponses.h"
+#include "simulator/PhysicsSimulator.h"
+
+namespace {
+
+using FixedMath::Fix64;
+using FixedMath::Fix64Vec3;
+using Orvane::PoolPhysics::Ball;
+using Orvane::PoolPhysics::BallCushionModifier;
+using Orvane::PoolPhysics::CollisionResponses;
+using Orvane::PoolPhysics::IBall;
+using Orvane::PoolPhysics::ICushion;
+using Orvane::PoolPhysics::IPocket;
+using Orvane::PoolPhysics::PhysicsSimulator;
+using Orvane::PoolPhysics::Pocket;
+using Orvane::PoolPhysics::PoolEngine;
+
+// What a cushion contact did to the ball: the cushion, the ball's velocity
+// before the contact and after its impulses.
+struct CushionHit {
+  int cushion;
+  Fix64Vec3 before;
+  Fix64Vec3 after;
+};
+
+class CushionRecorder : public BallCushionModifier {
+ public:
+  void OnCollidingModifier(IBall*, ICushion*, Fix64Vec3&) override {}
+  void WaitForCollidingModifier(IBall* ball, ICushion* cushion, Fix64Vec3&) override {
+    hits.push_back({cushion->ColliIndex(), ball->LinearVelocity(), ball->LinearVelocity() + ball->LinearImpulse()});
+  }
+  std::vector<CushionHit> hits;
+};
+
+struct Pot {
+  IBall* ball;
+  IPocket* pocket;
+  int hitsBefore;
+};
+
+class TableShot : public PoolTest::StandardTable {
+ protected:
+  PhysicsSimulator simulator;
+  CollisionResponses::PottedBallMap potted;
+  CollisionResponses responses{simulator, potted};
+};
+
+TEST_F(TableShot, TheCueBallReboundsAndIsPottedWithItsPocketsEvent) {
+  PoolEngine& engine = TableEngine();
+  engine.SetInjectSolveColliding([this](IPhysicsObject* m, IPhysicsObject* v, Fix64& t, Fix64Vec3& n) {
+    responses.SingleCollisionSolve(m, v, t, n);
+  });
+  Ball* cue = BallWithId(0);
+  for (Ball* b : table_.balls) {
+    if (b != cue) engine.RemoveItem(b);  // an empty table but for the cue ball
+  }
+  CushionRecorder recorder;
+  recorder.Install(&engine);
+  std::vector<Pot> pots;
+  for (Pocket* pocket : table_.pockets) {
+    pocket->EventOnPot().Add(&pots, [&pots, &recorder](IBall* b, IPocket* p) {
+      pots.push_back({b, p, static_cast<int>(recorder.hits.size())});
+    });
+  }
+
+  // From the head string, up and to the right at 45 per second: into the
+  // right head side rail (cushion 2), then across into the left side pocket
+  // (pocket 4).
+  cue->SetLinearVelocity(Fix64Vec3(42.8f, 0.0f, 13.9f));
+  int steps = 0;
+  while (steps < 1000 && cue->IsInGame()) {
+    engine.PushOneFrame();
+    ++steps;
+  }
+
+  ASSERT_EQ(recorder.hits.size(), 1u);
+  EXPECT_EQ(recorder.hits[0].cushion, 2);
+  EXPECT_GT(recorder.hits[0].before.x, Fix64::Zero);  // into the rail (+x)
+  EXPECT_LT(recorder.hits[0].after.x, Fix64::Zero);   // and back
+  EXPECT_GT(recorder.hits[0].after.z, Fix64::Zero);   // still up the table
+
+  ASSERT_EQ(pots.size(), 1u);
+  EXPECT_EQ(pots[0].ball, cue);
+  Pocket* side = table_.pockets[4];
+  ASSERT_EQ(side->ColliIndex(), 4);
+  EXPECT_EQ(pots[0].pocket, side);
+  EXPECT_EQ(pots[0].hitsBefore, 1);
+  EXPECT_TRUE(cue->IsPotted());
+  ASSERT_EQ(potted.Count(), 1);
+  EXPECT_EQ(potted.At(cue), side);
+  // Placed where it meets the pocket: on the capture circle.
+  const Fix64Vec3 d = cue->Position() - side->Position();
+  EXPECT_NEAR(static_cast<double>(Fix64::Sqrt(d.x * d.x + d.z * d.z)), static_cast<double>(side->Radius()), 1e-6);
+
+  // The next step drops the potted ball from the engine.
+  engine.PushOneFrame();
+  int inEngine = 0;
+  for (IBall* b : engine.Balls()) inEngine += b != nullptr ? 1 : 0;
+  EXPECT_EQ(inEngine, 0);
+  for (Pocket* pocket : table_.pockets) pocket->EventOnPot().Remove(&pots);
+  recorder.Uninstall();
+}
+
+TEST_F(TableShot, OnTheTableSimulatorThePottedBallLeavesTheSimulator) {
+  Engine::SceneObject* object = Engine::SceneObject::Create("PhysicsSimulator");
+  PhysicsSimulator* table = object->AddComponent<PhysicsSimulator>();
+  table->SetTableObjects(table_.cushions, table_.pockets);
+  Frame();  // the simulator starts: engine, response, scripted break
+  ASSERT_EQ(table->GetBalls().size(), 16u);
+
+  Ball* cue = BallWithId(0);
+  CushionRecorder recorder;
+  recorder.Install(&table->Engine());
+  std::vector<Pot> pots;
+  for (Pocket* pocket : table_.pockets) {
+    pocket->EventOnPot().Add(&pots, [&pots, &recorder](IBall* b, IPocket* p) {
+      pots.push_back({b, p, static_cast<int>(recorder.hits.size())});
+    });
+  }
+  int inPocketSignals = 0;
+  PhysicsSimulator::onBallInPocketCollide.Add(&inPocketSignals, [&inPocketSignals] { ++inPocketSignals; });
+
+  // The same shot with the rack in place: the cue ball's path stays in the
+  // head half of the table, away from the rack.
+  cue->SetLinearVelocity(Fix64Vec3(42.8f, 0.0f, 13.9f));
+  for (int frame = 0; frame < 600 && pots.empty(); ++frame) Frame();
+
+  ASSERT_EQ(recorder.hits.size(), 1u);
+  EXPECT_EQ(recorder.hits[0].cushion, 2);
+  EXPECT_LT(recorder.hits[0].after.x, Fix64::Zero);
+  ASSERT_EQ(pots.size(), 1u);
+  EXPECT_EQ(pots[0].ball, cue);
+  EXPECT_EQ(pots[0].pocket->ColliIndex(), 4);
+  EXPECT_EQ(pots[0].hitsBefore, 1);
+  EXPECT_EQ(inPocketSignals, 1);
+  EXPECT_TRUE(cue->IsPotted());
+  // A registered ball leaves the simulator's balls and its engine at once,
+  // and its object is hidden; the pot is recorded.
+  EXPECT_EQ(table->GetBalls().size(), 15u);
+  EXPECT_FALSE(table->IsRegisteredBall(cue));
+  for (IBall* b : table->Engine().Balls()) EXPECT_NE(b, cue);
+  EXPECT_FALSE(cue->GetSceneObject()->ActiveSelf());
+  ASSERT_EQ(table->BeingPottedBalls().Count(), 1);
+  EXPECT_EQ(table->BeingPottedBalls().At(cue), pots[0].pocket);
+  // The rest of the table never moved: no ball-ball contact, so the armed
+  // break is still armed.
+  EXPECT_TRUE(table->firstCollision());
+
+  PhysicsSimulator::onBallInPocketCollide.Remove(&inPocketSignals);
+  for (Pocket* pocket : table_.pockets) pocket->EventOnPot().Remove(&pots);
+  recorder.Uninstall();
+}
+
+}  // namespace
