@@ -1,5 +1,8 @@
 #include "rules/PoolPlayer.h"
 
+#include "fixedmath/Exceptions.h"
+#include "rules/PoolRulesCtrl.h"
+
 namespace Orvane::Rules {
 
 void PoolPlayer::AddStrikeAction(const void* owner, StrikeHandler handler) {
@@ -35,6 +38,13 @@ void PoolPlayer::ResetPlayer() {
   StopCtrl();
   name_.clear();
   id_.clear();
+}
+
+void PoolPlayer::SetCanStrike(bool canStrike) {
+  PoolRulesCtrl* ctrl = PoolRulesCtrl::GetCtrl(PoolRulesBase::Instance());
+  if (ctrl == nullptr) throw InvalidOperationException("SetCanStrike needs a current rules component.");
+  ctrl->RequireCanStrikeOrder = true;
+  ctrl->CanStrike = canStrike;
 }
 
 void PoolPlayer::StopCtrl() { strikeAction_.reset(); }

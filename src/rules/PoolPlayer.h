@@ -56,6 +56,10 @@ class PoolPlayer : public Engine::Component {
 
   // Orders a strike; true when it was accepted.
   bool Strike(const Fix64PhysImpulse& impulse);
+  // Tells the controller of the current rules component that an accepted
+  // strike must wait for the permission, and whether it has it now. Without
+  // a current rules component it raises InvalidOperationException.
+  void SetCanStrike(bool canStrike);
 
   // ---- the player's operations ---------------------------------------------------
   // The auto-aim suggestion for the current table: the cue-ball position, the

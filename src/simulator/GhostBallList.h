@@ -74,7 +74,12 @@ class GhostBallList : public IBallSet<GhostBall> {
       if (collection.IsReadOnly()) throw Orvane::ArgumentException("Containers should be able to add new element.");
     }
     for (GhostBall* ghost : values) {
-      if (!match || match(ghost)) collection.push_back(ghost);
+      if (match && !match(ghost)) continue;
+      if constexpr (requires { collection.push_back(ghost); }) {
+        collection.push_back(ghost);
+      } else {
+        collection.Add(ghost);
+      }
     }
   }
 

@@ -70,10 +70,11 @@ TEST(StaticStickTest, SoftHitsOfARestingBall) {
   const Fix64Vec3 imp1 = F3(0.3f, 0, -0.1f);
   const PairCase cases[] = {
       // 0.05 < s < 1: part of the effect.
-      {"closing at 0.5", F3(0.5f, 0, 0), {}, imp0, imp1, R3(-0x4ED230B6LL, 0, 0x1A461032), R3(0x26666680, 0, -0xCCCCCD0LL)},
+      {"closing at 0.5", F3(0.5f, 0, 0), {}, imp0, imp1, R3(-0x4ED230B6LL, 0, 0x1A461032),
+       R3(0x26666680, 0, -0xCCCCCD0LL)},
       // s <= 0.05: the resting ball keeps 5 per cent, the moving ball gets 5
       // per cent more. The moving ball's rule negates, multiplies (floor) and
-      // negates back: the plain product would give {-0x50A3D741LL, 0x1AE147B5}.
+      // negates back: the plain product would give {-0x50A3D741, 0x1AE147B5}.
       {"closing at 0.03", F3(0.03f, 0, 0.01f), {}, imp0, imp1, R3(-0x50A3D740LL, 0, 0x1AE147B6),
        R3(0x3D70A40, 0, -0x147AE16LL)},
       // From s = 1 up nothing changes.

@@ -156,9 +156,9 @@ TEST_F(Deoverlap, ABallOutOfPlayIsPushedOnlyAsTheOtherOfAPair) {
   Sim().Engine().AddItem(a);  // an engine ball out of play
   Sim().DeoverlapModify().Deoverlap();
   // Ball 2 (in play) against ball 1 (out of play): pushed apart once, from
-  // ball 2's side.
-  EXPECT_NE(b->Position(), V(0.6f, 0.0f, 0.3f));
-  EXPECT_NE(a->Position(), Fix64Vec3::Zeros);
+  // ball 2's side, which rounds one raw unit differently from the other order.
+  EXPECT_EQ(b->Position(), R3(0x00000000BF496417, 0, 0x000000005FA4B20B));
+  EXPECT_EQ(a->Position(), R3(0xFFFFFFFFDA5035E9, 0, 0xFFFFFFFFED281AF5));
 }
 
 }  // namespace

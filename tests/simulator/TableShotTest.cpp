@@ -1,8 +1,8 @@
-// A shot on the standard table: the cue ball rebounds from a side rail and
-// is potted in the opposite side pocket, with that pocket's event, and the
-// responses record the pot. Once with the responses injected into a bare
-// pool engine, once on the scene's table simulator, where the potted ball
-// also leaves the simulator in the middle of the step.
+// A shot on the standard table with the real responses injected into a bare
+// pool engine (the table simulator's own version of this shot is in
+// MainTableShotTest): the cue ball rebounds from a side rail and is potted
+// in the opposite side pocket, with that pocket's event, and the responses
+// record the pot.
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,6 @@
 #include "fixedmath/Fix64Vec3.h"
 #include "poolphysics/Ball.h"
 #include "poolphysics/BallCushionModifier.h"
-#include "engine/SceneObject.h"
 #include "poolphysics/StandardTableFixture.h"
 #include "simulator/CollisionResponses.h"
 #include "simulator/PhysicsSimulator.h"
@@ -113,56 +112,6 @@ TEST_F(TableShot, TheCueBallReboundsAndIsPottedWithItsPocketsEvent) {
   int inEngine = 0;
   for (IBall* b : engine.Balls()) inEngine += b != nullptr ? 1 : 0;
   EXPECT_EQ(inEngine, 0);
-  for (Pocket* pocket : table_.pockets) pocket->EventOnPot().Remove(&pots);
-  recorder.Uninstall();
-}
-
-TEST_F(TableShot, OnTheTableSimulatorThePottedBallLeavesTheSimulator) {
-  Engine::SceneObject* object = Engine::SceneObject::Create("PhysicsSimulator");
-  PhysicsSimulator* table = object->AddComponent<PhysicsSimulator>();
-  table->SetTableObjects(table_.cushions, table_.pockets);
-  Frame();  // the simulator starts: engine, response, scripted break
-  ASSERT_EQ(table->GetBalls().size(), 16u);
-
-  Ball* cue = BallWithId(0);
-  CushionRecorder recorder;
-  recorder.Install(&table->Engine());
-  std::vector<Pot> pots;
-  for (Pocket* pocket : table_.pockets) {
-    pocket->EventOnPot().Add(&pots, [&pots, &recorder](IBall* b, IPocket* p) {
-      pots.push_back({b, p, static_cast<int>(recorder.hits.size())});
-    });
-  }
-  int inPocketSignals = 0;
-  PhysicsSimulator::onBallInPocketCollide.Add(&inPocketSignals, [&inPocketSignals] { ++inPocketSignals; });
-
-  // The same shot with the rack in place: the cue ball's path stays in the
-  // head half of the table, away from the rack.
-  cue->SetLinearVelocity(Fix64Vec3(42.8f, 0.0f, 13.9f));
-  for (int frame = 0; frame < 600 && pots.empty(); ++frame) Frame();
-
-  ASSERT_EQ(recorder.hits.size(), 1u);
-  EXPECT_EQ(recorder.hits[0].cushion, 2);
-  EXPECT_LT(recorder.hits[0].after.x, Fix64::Zero);
-  ASSERT_EQ(pots.size(), 1u);
-  EXPECT_EQ(pots[0].ball, cue);
-  EXPECT_EQ(pots[0].pocket->ColliIndex(), 4);
-  EXPECT_EQ(pots[0].hitsBefore, 1);
-  EXPECT_EQ(inPocketSignals, 1);
-  EXPECT_TRUE(cue->IsPotted());
-  // A registered ball leaves the simulator's balls and its engine at once,
-  // and its object is hidden; the pot is recorded.
-  EXPECT_EQ(table->GetBalls().size(), 15u);
-  EXPECT_FALSE(table->IsRegisteredBall(cue));
-  for (IBall* b : table->Engine().Balls()) EXPECT_NE(b, cue);
-  EXPECT_FALSE(cue->GetSceneObject()->ActiveSelf());
-  ASSERT_EQ(table->BeingPottedBalls().Count(), 1);
-  EXPECT_EQ(table->BeingPottedBalls().At(cue), pots[0].pocket);
-  // The rest of the table never moved: no ball-ball contact, so the armed
-  // break is still armed.
-  EXPECT_TRUE(table->firstCollision());
-
-  PhysicsSimulator::onBallInPocketCollide.Remove(&inPocketSignals);
   for (Pocket* pocket : table_.pockets) pocket->EventOnPot().Remove(&pots);
   recorder.Uninstall();
 }

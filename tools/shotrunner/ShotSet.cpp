@@ -40,7 +40,8 @@ std::vector<Shot> DeterminismShots() {
   } breaks[] = {{40, 0}, {70, 0}, {100, 0}, {40, 15}, {70, -25}, {100, 40}};
   for (const auto& b : breaks) {
     Shot shot;
-    shot.name = "break-" + std::to_string(b.speed) + "-" + std::to_string(b.dxThousandths);
+    shot.name = "break-" + std::to_string(b.speed);
+    if (b.dxThousandths != 0) shot.name += "-side" + std::to_string(b.dxThousandths);
     shot.speed = Fix64(b.speed);
     shot.direction = Fix64Vec3(Fix64(b.dxThousandths) / Fix64(1000), Fix64::Zero, Fix64::One);
     shots.push_back(shot);

@@ -121,6 +121,39 @@ def cushion_push(points_f32, p, v):
     return p
 
 
+def cushion_response(v, w, n):
+    """The velocity after a ball-cushion contact (the ball's velocity plus the
+    impulse the response adds)."""
+    low, high, crit = (m.from_float(m.f32(x)) for x in (0.6, 0.14, 7.5))
+    drag = m.from_float(m.f32(0.14))
+    sliding = m.from_float(m.f32(0.071))
+    d = m.dot(v, n)
+    vn = m.vmuls(n, d)
+    vt = m.vsub(v, vn)
+    slope = m.div(m.sub(low, high), crit)
+    e = m.add(high, m.mul(slope, m.fmax(0, m.add(crit, d))))
+    dn = m.vmuls(m.vmuls(n, m.neg(d)), m.sub(m.from_int(2), e))
+    dt = m.vmuls(vt, m.neg(drag))
+    spin = m.vmuls(m.cross(w, n), sliding)
+    v2 = m.vadd(m.vadd(m.vadd(v, m.vadd((0, 0, 0), dn)), m.vadd((0, 0, 0), dt)), spin)
+    return m.vadd(v, m.vsub(v2, v))
+
+
+def bank_shot():
+    """The cue ball struck from the head string at 45 toward (42.8, 0, 13.9):
+    its first contact (a rail) and the velocity the rail gives it."""
+    cushions_f, pockets_f = m.load_standard_table()
+    cushions = [[m.vfrom_float(p) for p in pts] for pts in cushions_f]
+    pockets = [(m.vfrom_float(c), m.pocket_radius(f)) for c, f in pockets_f]
+    b = m.strike(45.0, (42.8, 0.0, 13.9), (0.0, 0.0), (0.0, 0.0, -9.0))
+    kind, step, index, t, n = m.first_contact(b, cushions, pockets)
+    after = cushion_response(b.v, b.w, n)
+    print('bank shot: %s %d at step %d, time %s, normal (%s, %s, %s)' % ((kind, index, step, hexraw(t)) +
+                                                                         tuple(hexraw(c) for c in n)))
+    print('  velocity before (%s, %s, %s)' % tuple(hexraw(c) for c in b.v))
+    print('  velocity after  (%s, %s, %s)' % tuple(hexraw(c) for c in after))
+
+
 def main():
     # Ball-in-hand: the region of the ball centres of the standard table.
     cmin = m.vfrom_float((-9.3, 0.0, -18.0))
@@ -143,6 +176,8 @@ def main():
         b, a = again
     print('pass pair p1 (%s, %s, %s) p2 (%s, %s, %s) second push %s' % (tuple(hexraw(c) for c in a + b) +
                                                                       (again is not None,)))
+    a, b = deoverlap_ball_ball(m.vfrom_float((0.6, 0.0, 0.3)), m.vfrom_float((0.0, 0.0, 0.0)))
+    print('pair from the other side p1 (%s, %s, %s) p2 (%s, %s, %s)' % tuple(hexraw(c) for c in a + b))
     # A ball sunk 0.1 into a straight segment along x (normal +z).
     a, b = m.vfrom_float((-5.0, 0.0, 0.0)), m.vfrom_float((5.0, 0.0, 0.0))
     n = m.vfrom_float((0.0, 0.0, 1.0))
@@ -162,3 +197,4 @@ def main():
 
 if __name__ == '__main__':
     main()
+    bank_shot()

@@ -1,0 +1,104 @@
+// Once warm, a step of the main table allocates nothing: a whole break
+// played a second time from the same rack, every step a runtime frame with
+// the simulator's fixed step (responses, modifiers, scripted break, pots
+// that take balls out of the engine, the de-overlap with its borrowed ghost).
+// The one exception is outside the simulation: a pot switches the potted
+// ball's scene object off, and the engine layer's activation refresh makes
+// temporary lists; a step with a pot allocates exactly what that switch
+// does. Every allocation of this test program is counted.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+
+#include "ShotSet.h"
+#include "ShotTable.h"
+#include "engine/SceneObject.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// The replacements pair malloc with free on purpose; g++ sees operator new
+// inlined next to free and would warn about a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  return std::malloc(size == 0 ? 1 : size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace ShotRunner;
+
+struct Counted {
+  int steps = 0;
+  int pots = 0;
+  long quietStepAllocations = 0;  // in steps without a pot
+  long potStepAllocations = 0;
+};
+
+// Plays the shot to rest, counting each step's allocations.
+Counted CountedPlay(ShotTable& table, const Shot& shot) {
+  table.Rack(shot.cue, shot.armBreak);
+  table.Strike(shot);
+  Counted c;
+  while (c.steps < kShotStepLimit) {
+    const std::size_t potsBefore = table.Pots().size();
+    const long before = g_allocations.load();
+    table.Step();
+    const long made = g_allocations.load() - before;
+    ++c.steps;
+    (table.Pots().size() == potsBefore ? c.quietStepAllocations : c.potStepAllocations) += made;
+    if (table.Simulator().IsAllBallsSleeping()) break;
+  }
+  c.pots = static_cast<int>(table.Pots().size());
+  return c;
+}
+
+TEST(SimulatorAllocation, AWarmBreakAllocatesNothingPerStep) {
+  TableLayout layout;
+  std::string error;
+  ASSERT_TRUE(ShotTable::LoadStandard(layout, error)) << error;
+  ShotTable table(layout);
+  const Shot shot = DeterminismShots().front();  // the straight break
+  const Counted warm = CountedPlay(table, shot);
+  const Counted again = CountedPlay(table, shot);
+  EXPECT_EQ(again.steps, warm.steps);  // the same shot again
+  EXPECT_EQ(again.pots, warm.pots);
+  ASSERT_GT(again.pots, 0);
+  EXPECT_EQ(again.quietStepAllocations, 0);
+
+  // What switching one ball's scene object off allocates in the engine layer.
+  Ball* spare = nullptr;
+  for (Ball* ball : table.BallsById()) {
+    if (ball->IsInGame()) spare = ball;
+  }
+  ASSERT_NE(spare, nullptr);
+  const long before = g_allocations.load();
+  spare->GetSceneObject()->SetActive(false);
+  const long perSwitch = g_allocations.load() - before;
+  spare->GetSceneObject()->SetActive(true);
+  EXPECT_EQ(again.potStepAllocations, again.pots * perSwitch);
+}
+
+}  // namespace
