@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on a Debian 12 machine.
 #
-#   bash tools/dev.sh run    install what is missing, build, run the main program
+#   bash tools/dev.sh run    install what is missing, build, run the main program (the
+#                            shot runner on the default break; its picture goes to
+#                            build/release/break.svg)
 #   bash tools/dev.sh test   install what is missing, build every test
 #                            configuration and run the whole suite in each
 #
@@ -72,7 +74,9 @@ run_tests_in() {
 cmd_run() {
   install_missing
   configure_and_build build/release gcc g++ RelWithDebInfo -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF
-  ./build/release/tools/fixdemo
+  # The main program for now: the shot runner plays the default break on the
+  # standard table and draws it (tools/fixdemo is built beside it).
+  ./build/release/tools/shotrunner/shotrunner --svg build/release/break.svg
 }
 
 cmd_test() {

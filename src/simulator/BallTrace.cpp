@@ -4,6 +4,18 @@ namespace Orvane::PoolPhysics {
 
 void BallTrace::Clear() { m_trace.clear(); }
 
+std::vector<BallTrace::Fix64Vec3>& BallTrace::RecordOf(TraceMap& map, int id) {
+  const auto found = map.find(id);
+  if (found == map.end()) throw Orvane::KeyNotFoundException();
+  return found->second;
+}
+
+const std::vector<BallTrace::Fix64Vec3>& BallTrace::RecordOf(const TraceMap& map, int id) {
+  const auto found = map.find(id);
+  if (found == map.end()) throw Orvane::KeyNotFoundException();
+  return found->second;
+}
+
 void BallTrace::AddRecord(std::map<int, std::vector<Fix64Vec3>>& map, int id) {
   if (!map.emplace(id, std::vector<Fix64Vec3>()).second) {
     throw Orvane::ArgumentException("An item with the same key has already been added. Key: " + std::to_string(id));

@@ -90,12 +90,8 @@ class BallTrace {
 
  protected:
   // The record of the id; KeyNotFoundException when it was not registered.
-  template <class M>
-  static auto& RecordOf(M& map, int id) {
-    auto found = map.find(id);
-    if (found == map.end()) throw Orvane::KeyNotFoundException();
-    return found->second;
-  }
+  static std::vector<Fix64Vec3>& RecordOf(TraceMap& map, int id);
+  static const std::vector<Fix64Vec3>& RecordOf(const TraceMap& map, int id);
   static void AddRecord(std::map<int, std::vector<Fix64Vec3>>& map, int id);
   // The recorded value at the frame; ArgumentOutOfRangeException beyond it.
   Fix64Vec3 RecordedAt(const TraceMap& map, int id) const;

@@ -52,7 +52,9 @@
 // ball's return, on removals and on a change of the drag factor) come with
 // the mirror pools; the hooks where they join are marked below.
 //
-// Main thread only. A step of the main table allocates nothing once warm.
+// Main thread only. A step of the main table allocates nothing once warm
+// (a pot hides the potted ball's scene object, and what the engine layer's
+// activation refresh allocates then is its own).
 
 #include <functional>
 #include <memory>
@@ -437,8 +439,6 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
   std::unique_ptr<IPoolFakeBreaker> fakeBreaker;
   DeoverlapModifier deoverlapModify;
 
-  // Declared; never set or read.
-  Ball* m_cueBall = nullptr;
   std::vector<Ball*> m_balls;
   std::vector<Cushion*> m_cushions;
   std::vector<Pocket*> m_pockets;

@@ -10,7 +10,8 @@
 // On a mismatch the test names the shot, the first step whose hash differs
 // and the raw state of every ball at that step in this build (taken from a
 // complete ball trace of the run), so that the same step of another build
-// can be compared with it (`shotrunner` prints the same hashes).
+// can be compared with it: `shotrunner --shot <name> --balls` prints the
+// same hashes and every ball's raw state after every step.
 //
 // A second table, built with its objects made in the opposite order (other
 // addresses, other creation order), plays every shot again; a complete ball
@@ -104,7 +105,8 @@ TEST_F(Determinism, EveryShotGivesTheGoldenHashAfterEveryStep) {
     }
     if (first < common) {
       ADD_FAILURE() << "first differing step " << first + 1 << ": golden " << Hex(expected->hashes[first])
-                    << ", this build " << Hex(result.hashes[first]) << "\nthe balls at that step in this build:\n"
+                    << ", this build " << Hex(result.hashes[first]) << "\nthe balls at that step in this build"
+                    << " (compare with `shotrunner --shot " << shot.name << " --balls` on a matching build):\n"
                     << Describe(trace, static_cast<int>(first));
     } else {
       EXPECT_EQ(result.hashes.size(), expected->hashes.size()) << "the shot ran a different number of steps";

@@ -6,8 +6,13 @@
 //
 //   shotrunner [--table FILE] [--speed S] [--dir X,Z] [--elevation RAD]
 //              [--tip X,Y] [--cue X,Z] [--no-break] [--max-steps N]
-//              [--quiet] [--svg FILE]
+//              [--quiet] [--balls] [--svg FILE]
+//   shotrunner --shot NAME [--balls] [--quiet] [--svg FILE]
 //   shotrunner --golden FILE
+//
+// --shot plays one shot of the determinism check by its name (as the golden
+// file names it); --balls also prints every ball's raw state after every
+// step, so that the runs of two builds can be compared line by line.
 //
 // The default shot is the break: the cue ball on the head string (0, 0, -9)
 // struck at speed 80 straight up the table (0, 1) with the scripted break
@@ -35,7 +40,8 @@ using namespace ShotRunner;
 
 const char* kUsage =
     "usage: shotrunner [--table FILE] [--speed S] [--dir X,Z] [--elevation RAD] [--tip X,Y]\n"
-    "                  [--cue X,Z] [--no-break] [--max-steps N] [--quiet] [--svg FILE]\n"
+    "                  [--cue X,Z] [--no-break] [--max-steps N] [--quiet] [--balls] [--svg FILE]\n"
+    "       shotrunner --shot NAME [--balls] [--quiet] [--svg FILE]\n"
     "       shotrunner --golden FILE\n";
 
 bool ParseFloat(std::string_view text, float& value) {
@@ -96,6 +102,8 @@ int main(int argc, char** argv) {
   std::string svgFile;
   std::string goldenFile;
   bool quiet = false;
+  bool balls = false;
+  std::string shotName;
   int maxSteps = kShotStepLimit;
   Shot shot;
   shot.name = "shot";
@@ -116,6 +124,11 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--quiet") {
       quiet = true;
+    } else if (arg == "--balls") {
+      balls = true;
+    } else if (arg == "--shot") {
+      if (!value(v)) return Fail("--shot needs a shot name");
+      shotName = std::string(v);
     } else if (arg == "--no-break") {
       shot.armBreak = false;
     } else if (arg == "--table" || arg == "--svg" || arg == "--golden") {
@@ -148,6 +161,16 @@ int main(int argc, char** argv) {
   std::string error;
   if (!TableLayout::TryLoad(tableFile, layout, error)) return Fail(error);
   if (!goldenFile.empty()) return WriteGoldenFile(layout, goldenFile);
+  if (!shotName.empty()) {
+    bool found = false;
+    for (const Shot& named : DeterminismShots()) {
+      if (named.name == shotName) {
+        shot = named;
+        found = cueGiven = true;
+      }
+    }
+    if (!found) return Fail("no shot named " + shotName);
+  }
   if (!cueGiven) {
     if (const TableLayout::BallData* cue = layout.FindBall(0)) shot.cue = static_cast<Fix64Vec3>(cue->position);
   }
@@ -183,6 +206,18 @@ int main(int argc, char** argv) {
     table.Step();
     ++steps;
     if (!quiet) std::printf("step %d hash %016" PRIx64 "\n", steps, table.Hash());
+    if (balls) {
+      for (const Ball* ball : table.BallsById()) {
+        const Fix64Vec3 p = ball->Position();
+        const Fix64Vec3 lv = ball->LinearVelocity();
+        const Fix64Vec3 av = ball->AngularVelocity();
+        std::printf("  ball %d %s p %" PRId64 " %" PRId64 " %" PRId64 " v %" PRId64 " %" PRId64 " %" PRId64
+                    " w %" PRId64 " %" PRId64 " %" PRId64 "\n",
+                    ball->BallID(), StateName(ball->DynamicState()), p.x.RawValue(), p.y.RawValue(), p.z.RawValue(),
+                    lv.x.RawValue(), lv.y.RawValue(), lv.z.RawValue(), av.x.RawValue(), av.y.RawValue(),
+                    av.z.RawValue());
+      }
+    }
     record();
     if (table.Simulator().IsAllBallsSleeping()) {
       atRest = true;
