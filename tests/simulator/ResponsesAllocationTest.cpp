@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "fixedmath/Fix64.h"
@@ -19,34 +16,7 @@
 #include "simulator/CollisionResponses.h"
 #include "simulator/FakeBreaking.h"
 #include "simulator/PhysicsSimulator.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements pair malloc with free on purpose; g++ sees operator new
-// inlined next to free and would warn about a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -87,7 +57,7 @@ class ResponsesAllocation : public PoolTest::StandardTable {
     PoolEngine& engine = TableEngine();
     BallWithId(0)->SetLinearVelocity(cueVelocity);
     contacts = 0;
-    const long before = g_allocations.load();
+    const long before = TestSupport::AllocationCount();
     for (int i = 0; i < 600; ++i) {
       engine.PushOneFrame();
       contacts += static_cast<int>(engine.Collisions().size());
@@ -95,7 +65,7 @@ class ResponsesAllocation : public PoolTest::StandardTable {
       for (Ball* b : table_.balls) moving = moving || b->IsAwake();
       if (!moving) break;
     }
-    return g_allocations.load() - before;
+    return TestSupport::AllocationCount() - before;
   }
 
   PhysicsSimulator simulator;

@@ -9,42 +9,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstddef>
-#include <cstdlib>
-#include <new>
 
 #include "ShotSet.h"
 #include "ShotTable.h"
 #include "engine/SceneObject.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The replacements pair malloc with free on purpose; g++ sees operator new
-// inlined next to free and would warn about a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -64,9 +34,9 @@ Counted CountedPlay(ShotTable& table, const Shot& shot) {
   Counted c;
   while (c.steps < kShotStepLimit) {
     const std::size_t potsBefore = table.Pots().size();
-    const long before = g_allocations.load();
+    const long before = TestSupport::AllocationCount();
     table.Step();
-    const long made = g_allocations.load() - before;
+    const long made = TestSupport::AllocationCount() - before;
     ++c.steps;
     (table.Pots().size() == potsBefore ? c.quietStepAllocations : c.potStepAllocations) += made;
     if (table.Simulator().IsAllBallsSleeping()) break;
@@ -94,9 +64,9 @@ TEST(SimulatorAllocation, AWarmBreakAllocatesNothingPerStep) {
     if (ball->IsInGame()) spare = ball;
   }
   ASSERT_NE(spare, nullptr);
-  const long before = g_allocations.load();
+  const long before = TestSupport::AllocationCount();
   spare->GetSceneObject()->SetActive(false);
-  const long perSwitch = g_allocations.load() - before;
+  const long perSwitch = TestSupport::AllocationCount() - before;
   spare->GetSceneObject()->SetActive(true);
   EXPECT_EQ(again.potStepAllocations, again.pots * perSwitch);
 }
