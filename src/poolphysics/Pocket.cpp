@@ -57,11 +57,16 @@ bool Pocket::TryCheckColliding(IPhysicsObject* vice, Fix64& timeFactor, Fix64Vec
 
 void Pocket::Potted(IBall* ball) {
   if (ball == nullptr) return;
-  if (eventOnPot.HasListeners()) eventOnPot.Invoke(ball, this);
-  ball->Potted(true);
   ITableSimulatorService* simulator = ITableSimulatorService::Current();
   Ball* tableBall = dynamic_cast<Ball*>(ball);
-  if (simulator == nullptr || tableBall == nullptr || !simulator->IsRegisteredBall(tableBall)) return;
+  const bool registered = simulator != nullptr && tableBall != nullptr && simulator->IsRegisteredBall(tableBall);
+  // With a table simulator in the scene, only its balls are table balls: a
+  // ball it does not hold (a mirror's ghost in a prediction) is potted
+  // without the pot event, so that no listener takes it for a real pot.
+  const bool raise = simulator == nullptr || registered;
+  if (raise && eventOnPot.HasListeners()) eventOnPot.Invoke(ball, this);
+  ball->Potted(true);
+  if (!registered) return;
   simulator->RaiseBallInPocket();
   tableBall->SetUseFixPhys(false);
   if (Engine::SceneObject* object = tableBall->GetSceneObject()) object->SetActive(false);

@@ -11,7 +11,9 @@
 // ball's own radius plays no part. Its pot operation raises the pocket's pot
 // event, marks the ball potted and, for a ball registered with the scene's
 // table simulator, raises the simulator's in-pocket signal, takes the ball
-// out of the fixed-point simulation and hides its scene object.
+// out of the fixed-point simulation and hides its scene object. While a
+// table simulator is installed, a ball it does not hold (a mirror's ghost)
+// is potted without the pot event: listeners hear of table balls only.
 //
 // Main thread only.
 

@@ -5,9 +5,11 @@
 // flag, the rest test, the break-spread arming and the main engine are the
 // simulator's own; without a simulator the flag reads false and writes do
 // nothing, the rest test is true, and there is no engine. The ghost balls of
-// the prediction mirrors never live in a scene, so no scene ball is one.
+// the prediction mirrors are scene balls too (under the mirrors' objects); a
+// ghost is told by its type.
 
 #include "rules/IRulesTableSimulator.h"
+#include "simulator/GhostBall.h"
 
 namespace Orvane::Rules {
 
@@ -17,7 +19,9 @@ class SceneTableSimulator final : public IRulesTableSimulator {
   bool Paused() const override;
   void SetPaused(bool paused) override;
   bool IsAllBallsSleeping() const override;
-  bool IsGhostBall(const PoolPhysics::Ball&) const override { return false; }
+  bool IsGhostBall(const PoolPhysics::Ball& ball) const override {
+    return dynamic_cast<const PoolPhysics::GhostBall*>(&ball) != nullptr;
+  }
   void SetFirstCollision(bool armed) override;
   PoolPhysics::PoolEngine* MainEngine() override;
   std::vector<int32_t> BallIds() const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "collections/LoggerManager.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
 #include "fixedmath/Fix64Mathf.h"
@@ -53,6 +54,8 @@ PhysicsSimulator::PhysicsSimulator() : fakeBreaker(std::make_unique<FakeBreaking
 }
 
 PhysicsSimulator::~PhysicsSimulator() {
+  // The copies in the mirrors go while the mirrors' engines still stand.
+  modifierManager.Clear();
   ITableSimulatorService::Uninstall(this);
   IBallDropService::Uninstall(this);
   ITableBodyRemovalService::Uninstall(this);
@@ -137,7 +140,7 @@ void PhysicsSimulator::OnStart() {
   deoverlapModify.Install(&m_mainEngine);
 
   // 11. The warm-up.
-  PreLoad();
+  PreLoad(*GhostMirrorPool());
 }
 
 void PhysicsSimulator::OnFixedUpdate() {
@@ -147,11 +150,82 @@ void PhysicsSimulator::OnFixedUpdate() {
 }
 
 void PhysicsSimulator::OnDestroy() {
-  // The cloneable-modifier manager is cleared here once the mirror pools
-  // bring it.
+  modifierManager.Clear();
   ITableSimulatorService::Uninstall(this);
   IBallDropService::Uninstall(this);
   ITableBodyRemovalService::Uninstall(this);
+}
+
+// ---- the mirror pools ---------------------------------------------------------------------
+
+std::unique_ptr<MirrorPool> PhysicsSimulator::MakeMirror() {
+  auto mirror = std::make_unique<MirrorPool>(*this);
+  mirror->ResetSpatialHash(m_mainEngine, false);
+  modifierManager.AddMirrorPool(mirror.get());
+  return mirror;
+}
+
+MirrorPool* PhysicsSimulator::GetMirror(const std::string& key, bool resetToCurrent) {
+  MirrorPool* mirror = m_mirrors.Get(key);
+  if (resetToCurrent) mirror->ResetPool();
+  return mirror;
+}
+
+MirrorPool* PhysicsSimulator::GetMirror(const char* key, bool resetToCurrent) {
+  if (key == nullptr) throw Orvane::ArgumentException("Key for ObjectBank cannot be null.", "key");
+  return GetMirror(std::string(key), resetToCurrent);
+}
+
+MirrorPool* PhysicsSimulator::GetMirror() {
+  MirrorPool* mirror = m_mirrors.Get();
+  mirror->ResetPool();
+  return mirror;
+}
+
+bool PhysicsSimulator::ReleaseMirror(MirrorPool* mp) {
+  if (mp == nullptr) return false;
+  mp->Release();
+  return m_mirrors.Release(mp);
+}
+
+void PhysicsSimulator::ResyncMirrors() {
+  m_mirrors.ForEachUsed([this](MirrorPool& mirror) {
+    mirror.SetBySource(std::span<Ball* const>(m_balls), std::span<Cushion* const>(m_cushions),
+                       std::span<Pocket* const>(m_pockets));
+  });
+}
+
+void PhysicsSimulator::SetBallDragFactor(Fix64 value) {
+  ball_drag_factor = value;
+  m_mirrors.ForEach([value](MirrorPool& mirror) { mirror.RefreshRollingTracePrecalculate(value); });
+}
+
+void PhysicsSimulator::PreLoad(MirrorPool& mirror) {
+  GhostBall* ghost0 = mirror.GhostOf(0);
+  GhostBall* ghost1 = mirror.GhostOf(1);
+  Cushion* cushion = mirror.CushionList().empty() ? nullptr : mirror.CushionList().front();
+  Pocket* pocket = mirror.PocketList().empty() ? nullptr : mirror.PocketList().front();
+  if (ghost0 == nullptr || ghost1 == nullptr || cushion == nullptr || pocket == nullptr) {
+    Orvane::Utilities::Logger::LoggerManager::Log(
+        Orvane::Utilities::Logger::LogInfo::Warning,
+        "[PhysicsSimulator] No table in the scene (the balls 0 and 1, a cushion and a pocket are needed): the "
+        "warm-up is skipped and the simulator stays idle.");
+    return;
+  }
+  Collision* record = Collision::GetNew();
+  record->SetCollision(ghost0, ghost1, Fix64::Zero, Fix64Vec3::Ones);
+  m_responses.CollisionSolverAdapter(*record, &CollisionResponses::BallBallCollisionSolver);
+  record->SetCollision(ghost0, cushion, Fix64::One, Fix64Vec3::Ones);
+  m_responses.CollisionSolverAdapter(*record, &CollisionResponses::BallCushionCollisionSolver);
+  if (onBallCushionCollide.HasListeners()) {
+    onBallCushionCollide.Invoke(dynamic_cast<Ball*>(record->Object1()), dynamic_cast<Cushion*>(record->Object2()),
+                                2.0f);
+  }
+  // The ghost is potted into the pocket; the pocket keeps its pot event for
+  // table balls.
+  record->SetCollision(ghost0, pocket, Fix64::One, Fix64Vec3::Ones);
+  m_responses.CollisionSolverAdapter(*record, &CollisionResponses::BallPocketCollisionSolver);
+  record->Release();
 }
 
 // ---- state ---------------------------------------------------------------------------------

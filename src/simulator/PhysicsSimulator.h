@@ -44,13 +44,22 @@
 // pocket's pot switches a registered ball off the fixed-point physics, which
 // unregisters it); the engine works on copies of each contact's two bodies,
 // so the pot check and every later stage of that contact still see the
-// ball. A body the simulator does not hold (a ghost in a mirror) stays in its
-// engine until that engine's next step drops it.
+// ball. A ghost potted in a mirror leaves that mirror's engine at the same
+// point of its step (see MirrorPoolCore).
 //
-// The mirror pools of the table (the bank, the start-up warm-up on
-// "mainMirror", the cloneable modifiers and the re-syncs of the mirrors on a
-// ball's return, on removals and on a change of the drag factor) come with
-// the mirror pools; the hooks where they join are marked below.
+// The mirror pools of the table live in a bank under text keys: "aimMirror"
+// (the aim lines, AimPool), "mainMirror" (the start-up warm-up,
+// GhostMirrorPool) and the keys of the rules and the computer player. Every
+// mirror the bank makes is registered with the cloneable-modifier manager.
+// The simulator keeps its mirrors in step with the table: a re-instatement
+// of the table re-reads the balls, cushions and pockets into every mirror in
+// use, and a new drag factor reaches every mirror's rolling table.
+//
+// The warm-up (the last step of start-up) runs a made-up ball-ball,
+// ball-cushion and ball-pocket contact through the responses on the ghosts 0
+// and 1, the first cushion and the first pocket of "mainMirror". A scene
+// without them (no table) gets a warning in the log and no warm-up; its
+// simulator stays idle.
 //
 // Main thread only. A step of the main table allocates nothing once warm
 // (a pot hides the potted ball's scene object, and what the engine layer's
@@ -64,6 +73,7 @@
 #include <vector>
 
 #include "collections/InSceneSingleton.h"
+#include "collections/ObjectBank.h"
 #include "engine/Event.h"
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Fix64Vec3.h"
@@ -79,25 +89,40 @@
 #include "poolphysics/PhysicsConstants.h"
 #include "poolphysics/Pocket.h"
 #include "poolphysics/PoolEngine.h"
+#include "simulator/BallHitResult.h"
 #include "simulator/BallTraceComplete.h"
+#include "simulator/CloneableModifierManager.h"
 #include "simulator/Collision.h"
 #include "simulator/CollisionResponses.h"
 #include "simulator/DeoverlapModifier.h"
 #include "simulator/EventSet.h"
+#include "simulator/GhostBall.h"
+#include "simulator/GhostBallList.h"
+#include "simulator/IRecordablePool.h"
+#include "simulator/MirrorPool.h"
 #include "simulator/PoolHitFriction.h"
+#include "simulator/RollingProperty.h"
 
 namespace Orvane::PoolPhysics {
 
 class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
                          public ITableSimulatorService,
                          public IBallDropService,
-                         public ITableBodyRemovalService {
+                         public ITableBodyRemovalService,
+                         public IRecordablePool {
  public:
   using Fix64 = FixedMath::Fix64;
   using Fix64Vec3 = FixedMath::Fix64Vec3;
   using IFixAABB3 = FixedMath::Region3::IFixAABB3;
   // The contact record that carries one contact to a response.
   using Collision = ::Orvane::PoolPhysics::Collision;
+  // The mirror pools and what they are made of.
+  using MirrorPool = ::Orvane::PoolPhysics::MirrorPool;
+  using GhostBall = ::Orvane::PoolPhysics::GhostBall;
+  using GhostBallList = ::Orvane::PoolPhysics::GhostBallList;
+  using RollingProperty = ::Orvane::PoolPhysics::RollingProperty;
+  using CloneableModifierManager = ::Orvane::PoolPhysics::CloneableModifierManager;
+  using MirrorBank = VornTool::Collections::ObjectBank<MirrorPool>;
   using ObjectCallback = std::function<void(IPhysicsObject*)>;
   using CollidingCallback = EventSet::Callback;
 
@@ -152,6 +177,28 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
   // the simulator starts (they join the main engine at start-up); each list
   // is sorted by collision index.
   void SetTableObjects(std::vector<Cushion*> cushions, std::vector<Pocket*> pockets);
+
+  // ---- the mirror pools --------------------------------------------------------------
+  // The mirror tagged with the key, made on first use; with resetToCurrent it
+  // is reset to the table (ResetPool) before it is returned. A null key
+  // raises ArgumentException ("Key for ObjectBank cannot be null.").
+  MirrorPool* GetMirror(const std::string& key, bool resetToCurrent);
+  MirrorPool* GetMirror(const char* key, bool resetToCurrent);
+  // An untagged mirror, reset to the table.
+  MirrorPool* GetMirror();
+  // False for null; else the mirror's release (its ghosts go back) and the
+  // bank's answer to taking it back.
+  bool ReleaseMirror(MirrorPool* mp);
+  // The aim lines' mirror ("aimMirror") and the warm-up's ("mainMirror"),
+  // without a reset.
+  MirrorPool* AimPool() { return GetMirror("aimMirror", false); }
+  MirrorPool* GhostMirrorPool() { return GetMirror("mainMirror", false); }
+  MirrorBank& Mirrors() { return m_mirrors; }
+  CloneableModifierManager& ModifierManager() { return modifierManager; }
+  // The warm-up on a mirror holding the ghosts 0 and 1, a cushion and a
+  // pocket (see the file comment); without them a warning and nothing else.
+  // The mirror is left as the warm-up leaves it: its users reset it.
+  virtual void PreLoad(MirrorPool& mirror);
 
   // ---- the scripted break ----------------------------------------------------------
   IPoolFakeBreaker* FakeBreakModifier() const { return fakeBreaker.get(); }
@@ -252,9 +299,9 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
 
   // ---- tuning values -------------------------------------------------------
   Fix64 BallDragFactor() const override { return ball_drag_factor; }
-  // Stores the value; the mirrors' rolling tables take it when the mirror
-  // pools come.
-  void SetBallDragFactor(Fix64 value) { ball_drag_factor = value; }
+  // Stores the value and hands it to the rolling table of every mirror of
+  // the bank (spare ones included).
+  void SetBallDragFactor(Fix64 value);
   Fix64 BallRollingDrag() const override { return ball_rolling_drag; }
   void SetBallRollingDrag(Fix64 value) { ball_rolling_drag = value; }
   Fix64 SlidingFrictionLinear() const override { return sliding_friction_linear; }
@@ -357,6 +404,57 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
   Fix64 HSER_Final_TransRate() const { return m_responses.highSpeedElasticReducer().FinalSpeedRate(); }
   void SetHSER_Final_TransRate(Fix64 v) { m_responses.highSpeedElasticReducer().SetFinalSpeedRate(v); }
 
+  // ---- operations the match does not use ----
+  // (PhysicsSimulatorOperations.cpp.) The ball-bed response for the record's
+  // moving body, when it is a ball: woken, given the record's time factor,
+  // the record marked unused, then SolveBallPoolCollision. Nothing for any
+  // other body.
+  void BallPoolCollisionSolver(Collision& collision);
+  // SolveBallPoolCollision for every ball of the list, in order (nulls
+  // skipped).
+  void BallPoolCollisionSolver(std::span<Ball* const> ballList);
+  // A ball that reaches the bed within the frame while moving down gets the
+  // bed's normal impulse, and with m_poolHitFriction Real also the bed's
+  // friction impulse and its spin.
+  void SolveBallPoolCollision(IBall& ball);
+  // The cushion elasticity for a speed: the high-speed limit from the
+  // critical speed up, below it the linear blend from the low-speed limit.
+  Fix64 GetElasticReduce_VerAdv(Fix64 _refSpeed) const;
+  // A point at p moving by v in one frame against a sphere of radius r at the
+  // origin (with a pre-check in the table plane): when it meets the sphere
+  // earlier than t, t becomes that time and the result is true. A motion of
+  // zero squared length never meets it.
+  static bool FindSqrtRoot(const Fix64Vec3& p, const Fix64Vec3& v, Fix64 r, Fix64& t);
+  // The same against a circle in the table plane.
+  static bool FindSqrtRoot2D(Fix64 px, Fix64 pz, Fix64 vx, Fix64 vz, Fix64 r, Fix64& t);
+  // A ray from p along v against a circle of radius r at the origin in the
+  // table plane: true with the distance in units of |v| when it enters the
+  // circle ahead; false (t = 1) for no direction in the plane, a miss, a ray
+  // pointing away or a start inside.
+  static bool FindSqrtRootAim(const Fix64Vec3& p, const Fix64Vec3& v, Fix64 r, Fix64& t);
+  // Whether the two balls touch within the frame earlier than t (t lowered
+  // to the contact), with the normal from ball0 to ball1 at the contact;
+  // otherwise false and a zero normal.
+  static bool BallBallInsertTest(IBall* ball0, IBall* ball1, Fix64& t, Fix64Vec3& normal);
+  // Casts a ball of the standard radius from pos along direction over the
+  // registered balls and, unless isOnlyCheckBall, the cushions; true with
+  // the nearest body hit, false with null for none (also for a zero
+  // direction).
+  bool CustomSphereCast(const Fix64Vec3& pos, const Fix64Vec3& direction, IPhysicsObject*& aimedObject,
+                        bool isOnlyCheckBall) const;
+  // The sum of x + z of every ball's position (nulls skipped); 0 for none.
+  static Fix64 GetPositionCheckSum(std::span<Ball* const> poolBalls);
+  // Forgets the cushions and pockets and clears the main engine's "Cushion"
+  // and "Pocket" layers.
+  void ClearOutLine();
+  // A modifier under a key, on the main engine and copied into every mirror,
+  // and its removal (CloneableModifierManager::AddModifier, RemoveModifier).
+  // The modifier stays the caller's and must stay alive while registered.
+  bool AddCloneableModifiers(std::string_view key, PoolModifier* modifier) {
+    return modifierManager.AddModifier(key, modifier);
+  }
+  bool RemoveCloneableModifiers(std::string_view key) { return modifierManager.RemoveModifier(key); }
+
  protected:
   // Wake-up: the scene's instance and the bodies' simulator; the scene's
   // table balls registered; the lists sorted.
@@ -365,11 +463,9 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
   void OnStart() override;
   // One main-table step unless paused, then OnFrameEnd.
   void OnFixedUpdate() override;
+  // Clears the cloneable-modifier manager; the simulator stops being the
+  // bodies' simulator.
   void OnDestroy() override;
-  // The warm-up, the last step of start-up. The mirror pools bring it (a
-  // made-up ball-ball, ball-cushion and ball-pocket contact through the
-  // responses on the "mainMirror" pool); until then it does nothing.
-  virtual void PreLoad() {}
 
  private:
   using PC = PhysicsConstants;
@@ -382,8 +478,11 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
   void SortCushions();
   void SortPockets();
   EventSet& EnsureEvents();
-  // Joins the mirror pools: re-reads the table in every mirror in use.
-  void ResyncMirrors() {}
+  // Every mirror in use re-reads the balls, cushions and pockets.
+  void ResyncMirrors();
+  // The bank's creator: a mirror of this simulator's table, registered with
+  // the cloneable-modifier manager.
+  std::unique_ptr<MirrorPool> MakeMirror();
 
   // The main engine is declared before everything installed on it, so that
   // those go first when the simulator is destroyed.
@@ -447,8 +546,11 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
   bool m_drawSpatialGrid = false;
   bool m_paused = false;
   BallTraceComplete m_traces;
-  // The cloneable-modifier manager and the mirror bank join here with the
-  // mirror pools.
+  // Keyed modifiers copied into the mirrors. Declared before the bank, whose
+  // mirrors it lists, and after the main engine it installs on.
+  CloneableModifierManager modifierManager{m_mainEngine, this};
+  // The mirror pools, by key. Declared last: the mirrors go first.
+  MirrorBank m_mirrors{[this] { return MakeMirror(); }};
 };
 
 }  // namespace Orvane::PoolPhysics

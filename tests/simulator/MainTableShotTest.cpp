@@ -164,7 +164,7 @@ TEST_F(MainTable, ABodyTheSimulatorDoesNotHoldStaysInItsEngineUntilItsNextStep) 
   ASSERT_TRUE(ghost->IsPotted());
   EXPECT_EQ(count(), 1);
   EXPECT_EQ(inPocketSignals, 0);  // not a table ball
-  EXPECT_EQ(pocketEvents.size(), 1u);
+  EXPECT_EQ(pocketEvents.size(), 0u);  // nor does the pocket report it
   engine.PushOneFrame();
   EXPECT_EQ(count(), 0);
   // The table itself never moved.
