@@ -10,6 +10,7 @@
 #include "poolphysics/ICushion.h"
 #include "poolphysics/IPocket.h"
 #include "poolphysics/PhysicsConstants.h"
+#include "rules/PoolPlayer8BallAI.h"
 #include "sdk/VelkDebug.h"
 
 namespace Orvane::Rules {
@@ -294,10 +295,11 @@ std::unique_ptr<Pool8BallGameStates> PoolRules8Ball::GetCurrent8BallGameStates()
 }
 
 PoolPlayer8Ball* PoolRules8Ball::GetNewPlayer(const Pool8BallPlayerSetting* setting) {
-  // The computer player joins with the shot search; until then every
-  // setting makes the plain player.
+  // A setting of type AI makes the computer player, any other the plain one.
   Engine::Transform* parent = GetSceneObject() != nullptr ? &GetSceneObject()->GetTransform() : nullptr;
-  PoolPlayer8Ball* player = PoolPlayer::GetNewPlayer<PoolPlayer8Ball>(parent);
+  PoolPlayer8Ball* player = setting != nullptr && setting->playerType == PlayerType::AI
+                                ? PoolPlayer::GetNewPlayer<PoolPlayer8BallAI>(parent)
+                                : PoolPlayer::GetNewPlayer<PoolPlayer8Ball>(parent);
   if (setting != nullptr) player->SetID(setting->ID);
   return player;
 }

@@ -214,7 +214,8 @@ class PoolRules8Ball : public PoolRulesVs {
   void InjectGameStates(const IPoolGameStates* initData) override;
 
   // A new player under this component's object, from the setting (null: a
-  // player without a setting).
+  // player without a setting): the computer player for a setting of type AI,
+  // the plain 8-ball player otherwise; its ID from the setting.
   virtual PoolPlayer8Ball* GetNewPlayer(const Pool8BallPlayerSetting* setting);
   // Lays the rack of the seed (every other ball of the pattern leaves play)
   // and puts the cue ball back.

@@ -1,0 +1,104 @@
+// The shot search and the first-pot finder on the standard table at the
+// break position (the rack of seed 0 from the foot spot, the cue ball on
+// the head string):
+//   - one shot-search decision: the whole search (84 candidates, their
+//     pocket and contact casts, score and ranking), as auto-aim runs it in
+//     one call; the search writes one debug log line per candidate, which
+//     is part of its cost;
+//   - one first-pot prediction: the strike replayed on the finder's mirror
+//     table until the first ball touches a pocket (the finder set to run the
+//     whole replay in one display frame; that frame also steps the main
+//     table once).
+
+#include <benchmark/benchmark.h>
+
+#include <limits>
+#include <string>
+
+#include "ShotTable.h"
+#include "engine/SceneObject.h"
+#include "poolphysics/PhysicsConstants.h"
+#include "rules/GetFirstPotted.h"
+#include "rules/Pool8BallGameStates.h"
+#include "rules/PoolRulesPatternGenerator.h"
+#include "rules/ai/PoolAI8Ball.h"
+
+namespace {
+
+using FixedMath::Fix64;
+using FixedMath::Fix64Vec3;
+using ShotRunner::Shot;
+using ShotRunner::ShotTable;
+
+bool Layout(benchmark::State& state, Orvane::PoolPhysics::TableLayout& layout) {
+  std::string error;
+  if (ShotTable::LoadStandard(layout, error)) return true;
+  state.SkipWithError(error.c_str());
+  return false;
+}
+
+Orvane::Rules::Pool8BallGameStates BreakTable() {
+  Orvane::Rules::PoolRulesPatternGenerator::BallPosMap rack;
+  Orvane::Rules::PoolRulesPatternGenerator::Generate8BallPattern(
+      rack, 0, Orvane::PoolPhysics::PhysicsConstants::DEFAULT_RADIUS, Fix64Vec3(0.0f, 0.0f, 9.0f));
+  Orvane::Rules::BallPositionMap positions;
+  positions.Set(0, Fix64Vec3(0.0f, 0.0f, -9.0f));
+  for (const auto& [id, p] : rack) positions.Set(id, Fix64Vec3(p.x, Fix64::Zero, p.z));
+  Orvane::Rules::Pool8BallGameStates states;
+  states.SetBallPositions(std::move(positions));
+  states.SetCurrentPlayerTurn(0);
+  using Phase = Orvane::Rules::Pool8BallPlayerPhase;
+  states.SetPlayerPhases(std::array<Phase, 2>{Phase::Break, Phase::Break});
+  return states;
+}
+
+void BM_ShotSearchDecisionOnTheBreak(benchmark::State& state) {
+  Orvane::PoolPhysics::TableLayout layout;
+  if (!Layout(state, layout)) return;
+  ShotTable table(layout);
+  Orvane::AI::PoolAI8Ball brain;
+  brain.Initialize(&table.Simulator());
+  const Orvane::Rules::Pool8BallGameStates states = BreakTable();
+  std::size_t candidates = 0;
+  for (auto _ : state) {
+    brain.GetThink(states).RunToEnd();
+    candidates = brain.StrikeUnits().size();
+    benchmark::DoNotOptimize(brain.StrikeUnits().data());
+  }
+  state.counters["candidates"] = static_cast<double>(candidates);
+  state.counters["decisions/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ShotSearchDecisionOnTheBreak)->Unit(benchmark::kMillisecond);
+
+void BM_FirstPotPredictionOfTheBreak(benchmark::State& state) {
+  Orvane::PoolPhysics::TableLayout layout;
+  if (!Layout(state, layout)) return;
+  ShotTable table(layout);
+  auto* finder = Engine::SceneObject::Create("FirstPot")->AddComponent<Orvane::Rules::GetFirstPotted>();
+  finder->SetSpeedUpFactor(std::numeric_limits<int>::max());
+  table.Step();  // the finder takes its mirror and the striker
+  if (!finder->IsAvailable()) {
+    state.SkipWithError("the first-pot finder did not start");
+    return;
+  }
+  const Shot breakShot;
+  int mirrorFrames = 0;
+  bool potFound = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    table.Rack(breakShot.cue, breakShot.armBreak);
+    state.ResumeTiming();
+    table.Strike(breakShot);  // the finder resets its mirror to the struck table
+    table.Step();             // and replays the strike to its first pot
+    mirrorFrames = finder->Mirror()->FrameNow();
+    potFound = finder->LastResultBall() != nullptr;
+  }
+  if (!potFound) state.SkipWithError("no pot predicted");
+  state.counters["mirror frames"] = static_cast<double>(mirrorFrames);
+}
+BENCHMARK(BM_FirstPotPredictionOfTheBreak)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,27 @@
+#pragma once
+// PoolPlayer8BallAI: the computer player of 8-ball. A pool player like any
+// other that also offers the control events of IControl, of which it raises
+// only the strike.
+//
+// At every turn begin it stops a search left over from an earlier turn,
+// makes itself the only completion listener of its brain and runs the shot
+// search on the rules' current 8-ball table, one step per display frame
+// (seven frames); in the frame in which the search completes it strikes the
+// shot of ComputerPlayerControl. The rules decide whether the strike is
+// accepted.
+
+#include "rules/ComputerPlayerControl.h"
+#include "rules/PoolPlayer8Ball.h"
+
+namespace Orvane::Rules {
+
+class PoolPlayer8BallAI : public PoolPlayer8Ball, public ComputerPlayerControl {
+ public:
+  PoolPlayer8BallAI() = default;
+
+  void OnTurnBegin() override;
+  // The brain's completion handler: plays the shot.
+  void OnThinkComplete(AI::IAiStrikeBrain* brain);
+};
+
+}  // namespace Orvane::Rules
