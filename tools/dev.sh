@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on a Debian 12 machine.
 #
-#   bash tools/dev.sh run    install what is missing, build, run the main program (the
-#                            shot runner on the default break; its picture goes to
-#                            build/release/break.svg)
+#   bash tools/dev.sh run    install what is missing, build, run the main program (a
+#                            headless 8-ball match of two computer players; every
+#                            shot's picture goes to build/release/match/)
 #   bash tools/dev.sh test   install what is missing, build every test
 #                            configuration and run the whole suite in each
 #
@@ -74,9 +74,15 @@ run_tests_in() {
 cmd_run() {
   install_missing
   configure_and_build build/release gcc g++ RelWithDebInfo -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF
-  # The main program for now: the shot runner plays the default break on the
-  # standard table and draws it (tools/fixdemo is built beside it).
-  ./build/release/tools/shotrunner/shotrunner --svg build/release/break.svg
+  # The main program for now: a match of two computer players on the
+  # standard table, every shot drawn (the shot runner and tools/fixdemo are
+  # built beside it). The engine log goes to build/release/match/engine.txt.
+  mkdir -p build/release/match
+  if ! ./build/release/tools/matchrunner/matchrunner --svg build/release/match "$@" \
+      2>build/release/match/engine.txt; then
+    tail -n 20 build/release/match/engine.txt >&2
+    exit 1
+  fi
 }
 
 cmd_test() {
@@ -107,7 +113,7 @@ cmd_test() {
 }
 
 case ${1:-} in
-  run)  cmd_run ;;
+  run)  shift; cmd_run "$@" ;;
   test) cmd_test ;;
   *) echo "usage: bash tools/dev.sh run|test" >&2; exit 2 ;;
 esac
