@@ -29,14 +29,14 @@
 
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Fix64Vec3.h"
-#include "poolphysics/BallBallModifier.h"
+#include "poolphysics/BallBallFakeBreaker.h"
 #include "poolphysics/IBall.h"
 #include "poolphysics/IPoolFakeBreaker.h"
 #include "poolphysics/PoolEngine.h"
 
 namespace Orvane::PoolPhysics::Modifiers {
 
-class AngPowRandBreakModifier : public BallBallModifier, public IPoolFakeBreaker {
+class AngPowRandBreakModifier : public BallBallFakeBreaker {
  public:
   enum class PowerType : int32_t {
     None = 0,
@@ -75,11 +75,6 @@ class AngPowRandBreakModifier : public BallBallModifier, public IPoolFakeBreaker
   static Fix64Vec3 QuickYRotate(const Fix64Vec3& vec, Fix64 rad);
 
   // ---- IPoolFakeBreaker --------------------------------------------------------
-  bool Enabled() const override { return BallBallModifier::Enabled(); }
-  void SetEnabled(bool value) override { BallBallModifier::SetEnabled(value); }
-  bool Install(PoolEngine* engine) override { return BallBallModifier::Install(engine); }
-  void Uninstall() override { BallBallModifier::Uninstall(); }
-  PoolEngine* Engine() const override { return BallBallModifier::Engine(); }
   // A new modifier installed on the engine, then CloneFrom(this).
   std::unique_ptr<IPoolFakeBreaker> CloneFakeBreak(PoolEngine* engine) override;
   bool TryCloneFrom(IPoolFakeBreaker* source) override;

@@ -11,8 +11,8 @@
 //     no source or a source of another kind.
 //
 // The table simulator holds its scripted break through this interface (and
-// owns it); a concrete break modifier forwards the modifier half to its
-// modifier base.
+// owns it); the ball-ball break modifiers take the modifier half from their
+// common base, BallBallFakeBreaker.
 //
 // Main thread only.
 

@@ -42,14 +42,14 @@
 
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Fix64Vec3.h"
-#include "poolphysics/BallBallModifier.h"
+#include "poolphysics/BallBallFakeBreaker.h"
 #include "poolphysics/IBall.h"
 #include "poolphysics/IPoolFakeBreaker.h"
 #include "poolphysics/PoolEngine.h"
 
 namespace Orvane::PoolPhysics {
 
-class FakeBreaking : public BallBallModifier, public IPoolFakeBreaker {
+class FakeBreaking : public BallBallFakeBreaker {
  public:
   // The balls to spread; the span must stay valid until the spread is over.
   using BallsFn = std::function<std::span<IBall* const>()>;
@@ -142,11 +142,6 @@ class FakeBreaking : public BallBallModifier, public IPoolFakeBreaker {
   void CloneFrom(const FakeBreaking& another);
 
   // ---- IPoolFakeBreaker --------------------------------------------------------
-  bool Enabled() const override { return BallBallModifier::Enabled(); }
-  void SetEnabled(bool value) override { BallBallModifier::SetEnabled(value); }
-  bool Install(PoolEngine* engine) override { return BallBallModifier::Install(engine); }
-  void Uninstall() override { BallBallModifier::Uninstall(); }
-  PoolEngine* Engine() const override { return BallBallModifier::Engine(); }
   // A new FakeBreaking installed on the engine, then CloneFrom(this).
   std::unique_ptr<IPoolFakeBreaker> CloneFakeBreak(PoolEngine* engine) override;
   bool TryCloneFrom(IPoolFakeBreaker* source) override;
