@@ -4,28 +4,16 @@
 // phases, slot 0 first, then the two sub-rule switches (push-out and pass).
 // Each is optional; the arrays, when set, hold two entries.
 
-#include <array>
-#include <cstdint>
 #include <optional>
 
+#include "rules/IPoolVsGameStates.h"
 #include "rules/Pool9BallPlayerPhase.h"
 #include "rules/Pool9BallPlayerSetting.h"
 
 namespace Orvane::Rules {
 
-class IPool9BallGameStates {
+class IPool9BallGameStates : public IPoolVsGameStates<Pool9BallPlayerSetting, Pool9BallPlayerPhase> {
  public:
-  using SettingPair = std::array<Pool9BallPlayerSetting, 2>;
-  using PhasePair = std::array<Pool9BallPlayerPhase, 2>;
-
-  virtual ~IPool9BallGameStates() = default;
-
-  virtual std::optional<int32_t> CurrentPlayerTurn() const = 0;
-  virtual void SetCurrentPlayerTurn(std::optional<int32_t> value) = 0;
-  virtual const std::optional<SettingPair>& PlayerSetting() const = 0;
-  virtual void SetPlayerSetting(std::optional<SettingPair> value) = 0;
-  virtual const std::optional<PhasePair>& PlayerPhases() const = 0;
-  virtual void SetPlayerPhases(std::optional<PhasePair> value) = 0;
   virtual std::optional<bool> WithPushOut() const = 0;
   virtual void SetWithPushOut(std::optional<bool> value) = 0;
   virtual std::optional<bool> WithPass() const = 0;

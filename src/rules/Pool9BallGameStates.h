@@ -4,35 +4,25 @@
 // push-out and pass switches.
 
 #include <optional>
-#include <utility>
 
 #include "rules/IPool9BallGameStates.h"
-#include "rules/PoolGameStates.h"
+#include "rules/PoolVsGameStates.h"
 
 namespace Orvane::Rules {
 
-class Pool9BallGameStates : public PoolGameStates, public IPool9BallGameStates {
+class Pool9BallGameStates : public PoolVsGameStates<IPool9BallGameStates> {
  public:
   Pool9BallGameStates() = default;
   Pool9BallGameStates(const Pool9BallGameStates&) = default;
   Pool9BallGameStates& operator=(const Pool9BallGameStates&) = default;
   ~Pool9BallGameStates() override = default;
 
-  std::optional<int32_t> CurrentPlayerTurn() const override { return currentPlayerTurn; }
-  void SetCurrentPlayerTurn(std::optional<int32_t> value) override { currentPlayerTurn = value; }
-  const std::optional<SettingPair>& PlayerSetting() const override { return playerSetting; }
-  void SetPlayerSetting(std::optional<SettingPair> value) override { playerSetting = std::move(value); }
-  const std::optional<PhasePair>& PlayerPhases() const override { return playerPhases; }
-  void SetPlayerPhases(std::optional<PhasePair> value) override { playerPhases = value; }
   std::optional<bool> WithPushOut() const override { return subRule_pushOut; }
   void SetWithPushOut(std::optional<bool> value) override { subRule_pushOut = value; }
   std::optional<bool> WithPass() const override { return subRule_pass; }
   void SetWithPass(std::optional<bool> value) override { subRule_pass = value; }
 
  protected:
-  std::optional<int32_t> currentPlayerTurn;
-  std::optional<SettingPair> playerSetting;
-  std::optional<PhasePair> playerPhases;
   std::optional<bool> subRule_pushOut;
   std::optional<bool> subRule_pass;
 };

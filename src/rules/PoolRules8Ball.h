@@ -50,21 +50,20 @@
 
 #include "engine/Event.h"
 #include "fixedmath/Fix64Vec3.h"
-#include "poolphysics/IPhysicsObject.h"
-#include "poolphysics/PoolModifier.h"
 #include "rules/Pool8BallGameStates.h"
 #include "rules/Pool8BallPlayerPhase.h"
 #include "rules/Pool8BallPlayerSetting.h"
 #include "rules/PoolPlayer8Ball.h"
 #include "rules/PoolRulesPatternGenerator.h"
-#include "rules/PoolRulesVs.h"
+#include "rules/PoolRulesVsGame.h"
+#include "rules/ShotRecorder.h"
+#include "rules/ShotTraceParser.h"
 
 namespace Orvane::Rules {
 
-class PoolRules8Ball : public PoolRulesVs {
+class PoolRules8Ball
+    : public PoolRulesVsGame<PoolRules8Ball, PoolPlayer8Ball, Pool8BallPlayerSetting, Pool8BallPlayerPhase> {
  public:
-  using TextView = std::function<void(const std::string&)>;
-  using PlayerPhase = Pool8BallPlayerPhase;
 
   static constexpr std::string_view FULL_TYPE_NAME = "Orvane.Rules.PoolRules8Ball";
   static constexpr std::string_view NO_INIT_DATA_8BALL_MESSAGE =
@@ -115,22 +114,13 @@ class PoolRules8Ball : public PoolRulesVs {
     friend bool operator==(const Parse8BallResult&, const Parse8BallResult&) = default;
   };
 
-  // The record of one shot and its judge. Arguments are collision indices
-  // (a ball's is its id).
-  class Rule8TraceParser {
+  // The record of one shot and its judge: the shared record (contacts and
+  // pots, see ShotTraceParser) plus the shooter's phase and its legal
+  // targets. Arguments are collision indices (a ball's is its id).
+  class Rule8TraceParser : public ShotTraceParser {
    public:
-    static constexpr int32_t cueId = 0;
     static constexpr int32_t blackId = 8;
 
-    virtual ~Rule8TraceParser() = default;
-
-    virtual void OnBallBallColliding(int32_t ball1, int32_t ball2);
-    virtual void OnBallCushionColliding(int32_t ball, int32_t cushion);
-    virtual void OnPot(int32_t ball, int32_t pocket);
-
-    // Sorts a contact of two bodies: ball-ball, ball-cushion and ball-pocket
-    // (either order); anything else is ignored.
-    void PushParse(::IPhysicsObject* main, ::IPhysicsObject* vice);
     void Reset();
     // Starts the record of a shot by a player in `state` with these balls in
     // play; Undefined raises ArgumentOutOfRangeException.
@@ -138,34 +128,13 @@ class PoolRules8Ball : public PoolRulesVs {
     Parse8BallResult ParseResult() const;
 
     PlayerPhase currentState = PlayerPhase::Undefined;
-    bool isBreakTurn = false;
     std::vector<int32_t> aimable;
     std::vector<int32_t> potable;
-    std::vector<int32_t> ballsInPool;
-    int32_t ballCushionColliCount = 0;
-    std::vector<int32_t> pottedBalls;
-    int32_t cueFirstHit = -1;
-    int32_t firstPotObj = -1;
   };
 
   // The shot recorder: a modifier of the main engine that hands every contact
   // the engine is about to solve to its parser.
-  class RealGameToHistory : public PoolPhysics::PoolModifier {
-   public:
-    RealGameToHistory() = default;
-    ~RealGameToHistory() override { Uninstall(); }
-    Rule8TraceParser& Parser() { return parser; }
-    const Rule8TraceParser& Parser() const { return parser; }
-
-   protected:
-    bool OnInstall(PoolPhysics::PoolEngine* engine) override;
-    void OnUninstall(PoolPhysics::PoolEngine* engine) override;
-
-   private:
-    void OnColliding(::IPhysicsObject* main, ::IPhysicsObject* vice, FixedMath::Fix64& timeFactor,
-                     FixedMath::Fix64Vec3& normal);
-    Rule8TraceParser parser;
-  };
+  using RealGameToHistory = ShotRecorder<Rule8TraceParser>;
 
   // ---- ball types ------------------------------------------------------------------
   static BallType ToType(int32_t ballId);
@@ -182,32 +151,15 @@ class PoolRules8Ball : public PoolRulesVs {
 
   static PoolRules8Ball* Instance() { return instance8b.Get(); }
 
-  ::Engine::Event<PoolRules8Ball*> EventOnTimeOutExpectedly;
-
-  std::span<PoolPlayer* const> AllPlayers() const override { return allPlayers; }
-  // The player not to play.
-  PoolPlayer8Ball* OtherPlayer() const { return players[static_cast<std::size_t>(1 - Slot())]; }
-  std::array<PlayerPhase, 2>& PlayerPhases() { return playerPhases; }
-  PlayerPhase CurrentPlayerState() const { return playerPhases[static_cast<std::size_t>(Slot())]; }
-  void SetCurrentPlayerState(PlayerPhase value) { playerPhases[static_cast<std::size_t>(Slot())] = value; }
-  std::any LastParseResult() const override { return parseResult; }
+  // The two players, their phases, the countdown, the text views and the
+  // time-out event: see PoolRulesVsGame.
   const Parse8BallResult& ParseResultValue() const { return parseResult; }
-  int32_t WinPlayerSide() const override { return winPlayerSide; }
   const FixedMath::Fix64Vec3& CueBallDefaultPosition() const { return cueBallDefaultPosition; }
   const FixedMath::Fix64Vec3& FootPoint() const { return footPoint; }
-  float TimeLimit() const { return timeLimit; }
-  void SetTimeLimit(float value) { timeLimit = value; }
-  float RemainTime() const { return remainTime; }
-  bool RequireTimeOutOrder() const { return requireTimeOutOrder; }
-  void SetRequireTimeOutOrder(bool value) { requireTimeOutOrder = value; }
-  bool IsTimeOut() const { return timeUp; }
   // True: the aim phase ends with the time-out verdict; false only clears
   // the time-up flag.
   void SetIsTimeOut(bool value);
-  bool IsExpectedlyTimeOut() const { return isExpectedlyTimeOut; }
   RealGameToHistory& RealTimeHistory() { return realTimeHistory; }
-  void SetRemainTimesView(TextView view) { remainTimesView = std::move(view); }
-  void SetPlayTurnView(TextView view) { playTurnView = std::move(view); }
 
   std::unique_ptr<IPoolGameStates> GetCurrentGameStates() override;
   std::unique_ptr<Pool8BallGameStates> GetCurrent8BallGameStates();
@@ -229,41 +181,21 @@ class PoolRules8Ball : public PoolRulesVs {
 
  protected:
   void OnAwake() override;
-  void OnUpdate() override;
   void OnDestroy() override;
   void GameInitUpdate(float deltaTime) override;
   void GameRestoreUpdate(float deltaTime) override;
   void TurnBeginUpdate(float deltaTime) override;
-  void WaitForStrikeUpdate(float deltaTime) override;
   void WaitforParse(float deltaTime) override;
   void SettleTurnUpdate(float deltaTime) override;
-  void GameOverUpdate(float deltaTime) override {}
-  void OnChangeTurn(float deltaTime) override;
 
-  int32_t Slot() const { return currentPlayerTurn == 0 ? 0 : 1; }
   void GroupCheck();
-  void SetFirstCollision(bool armed);
-  std::vector<int32_t> BallsInPoolIds() const;
-  void MakePlayers(const IPool8BallGameStates::SettingPair* settings);
-  // The balls with a non-zero id whose x or z differs from the pattern.
-  std::string Mismatches(const PoolRulesPatternGenerator::BallPosMap& pattern, bool& any) const;
 
   static inline ::Engine::Handle<PoolRules8Ball> instance8b;
 
-  std::array<PoolPlayer8Ball*, 2> players{};
-  std::array<PoolPlayer*, 2> allPlayers{};
-  std::array<PlayerPhase, 2> playerPhases{PlayerPhase::Undefined, PlayerPhase::Undefined};
-  bool requireTimeOutOrder = false;
   FixedMath::Fix64Vec3 cueBallDefaultPosition{0.0f, 0.0f, -9.0f};
   FixedMath::Fix64Vec3 footPoint{0.0f, 0.0f, 9.0f};
   RealGameToHistory realTimeHistory;
   Parse8BallResult parseResult;
-  int32_t winPlayerSide = -1;
-  TextView remainTimesView;
-  TextView playTurnView;
-  float timeLimit = 30.0f;
-  float remainTime = 30.0f;
-  bool isExpectedlyTimeOut = false;
 };
 
 constexpr PoolRules8Ball::ResultFeature operator|(PoolRules8Ball::ResultFeature a, PoolRules8Ball::ResultFeature b) {

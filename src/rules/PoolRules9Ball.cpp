@@ -6,9 +6,8 @@
 
 #include "engine/Log.h"
 #include "fixedmath/Exceptions.h"
-#include "poolphysics/ICushion.h"
-#include "poolphysics/IPocket.h"
 #include "poolphysics/PhysicsConstants.h"
+#include "rules/ShotVerdictText.h"
 #include "rules/cycle/IngameTaskTools.h"
 #include "sdk/VelkDebug.h"
 
@@ -25,14 +24,6 @@ namespace {
 
 constexpr int32_t Bits(ResultFeature f) { return static_cast<int32_t>(f); }
 constexpr int32_t Bits(BallType t) { return static_cast<int32_t>(t); }
-
-std::string OneDecimal(Fix64 value) {
-  char text[48];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value.RawValue()) / 4294967296.0);
-  return text;
-}
-
-std::string VecText(const Fix64Vec3& v) { return "(" + OneDecimal(v.x) + ", " + OneDecimal(v.y) + ", " + OneDecimal(v.z) + ")"; }
 
 // The re-spot step along +z.
 const Fix64 kRespotStep(0.25f);
@@ -84,45 +75,20 @@ bool PoolRules9Ball::ParseBallResult::Has(ResultFeature f) const { return (Bits(
 void PoolRules9Ball::ParseBallResult::Add(ResultFeature f) { Feature = Feature | f; }
 
 std::string PoolRules9Ball::ParseBallResult::ToString() const {
-  std::string text;
-  auto flag = [&text](bool on, const char* name) {
-    if (!on) return;
-    if (!text.empty()) text += ", ";
-    text += name;
+  static constexpr VerdictFeatureName names[] = {
+      {Bits(ResultFeature::None), "None"},         {Bits(ResultFeature::PotWhite), "PotWhite"},
+      {Bits(ResultFeature::BallOut), "BallOut"},   {Bits(ResultFeature::WrongHit), "WrongHit"},
+      {Bits(ResultFeature::NoHit), "NoHit"},       {Bits(ResultFeature::NoPot), "NoPot"},
+      {Bits(ResultFeature::LowCollision), "LowCollision"}, {Bits(ResultFeature::CanPushOut), "CanPushOut"},
+      {Bits(ResultFeature::Pass), "Pass"},         {Bits(ResultFeature::TimeOut), "TimeOut"},
   };
-  flag(GameOver, "GameOver");
-  flag(SwitchPlayer, "SwitchPlayer");
-  flag(HandleCueBall, "HandleCueBall");
-  flag(Rebreak, "Rebreak");
-  if (Feature != ResultFeature::None) {
-    static const std::pair<ResultFeature, const char*> names[] = {
-        {ResultFeature::None, "None"},         {ResultFeature::PotWhite, "PotWhite"},
-        {ResultFeature::BallOut, "BallOut"},   {ResultFeature::WrongHit, "WrongHit"},
-        {ResultFeature::NoHit, "NoHit"},       {ResultFeature::NoPot, "NoPot"},
-        {ResultFeature::LowCollision, "LowCollision"}, {ResultFeature::CanPushOut, "CanPushOut"},
-        {ResultFeature::Pass, "Pass"},         {ResultFeature::TimeOut, "TimeOut"},
-    };
-    text += "\nFeatures: ";
-    bool first = true;
-    for (const auto& [value, name] : names) {
-      if (!Has(value)) continue;
-      if (!first) text += ", ";
-      text += name;
-      first = false;
-    }
-  }
-  return text;
+  return ShotVerdictText(GameOver, SwitchPlayer, HandleCueBall, Rebreak, Bits(Feature), names);
 }
 
 void PoolRules9Ball::RuleTraceParser::Reset() {
-  ballsInPool.clear();
-  pottedBalls.clear();
-  ballCushionColliCount = 0;
-  cueFirstHit = -1;
-  firstPotObj = -1;
+  ResetRecord();
   aimable = -1;
   currentPhase = PlayerPhase::Undefined;
-  isBreakTurn = false;
 }
 
 void PoolRules9Ball::RuleTraceParser::Init(PlayerPhase state, std::span<const int32_t> ids) {
@@ -132,42 +98,6 @@ void PoolRules9Ball::RuleTraceParser::Init(PlayerPhase state, std::span<const in
   aimable = Aimable(ballsInPool, cueId);  // no object ball: raises
   currentPhase = state;
   isBreakTurn = state == PlayerPhase::Break;
-}
-
-void PoolRules9Ball::RuleTraceParser::OnBallBallColliding(int32_t ball1, int32_t ball2) {
-  if (cueFirstHit != -1) return;
-  if (ball1 == cueId) {
-    cueFirstHit = ball2;
-  } else if (ball2 == cueId) {
-    cueFirstHit = ball1;
-  }
-}
-
-void PoolRules9Ball::RuleTraceParser::OnBallCushionColliding(int32_t, int32_t) {
-  if (cueFirstHit != -1) ++ballCushionColliCount;
-}
-
-void PoolRules9Ball::RuleTraceParser::OnPot(int32_t ball, int32_t) {
-  pottedBalls.push_back(ball);
-  if (firstPotObj == -1 && ball > 0) firstPotObj = ball;
-}
-
-void PoolRules9Ball::RuleTraceParser::PushParse(IPhysicsObject* main, IPhysicsObject* vice) {
-  if (main == nullptr || vice == nullptr) return;
-  auto* ball1 = dynamic_cast<PoolPhysics::IBall*>(main);
-  auto* ball2 = dynamic_cast<PoolPhysics::IBall*>(vice);
-  if (ball1 != nullptr && ball2 != nullptr) {
-    OnBallBallColliding(main->ColliIndex(), vice->ColliIndex());
-    return;
-  }
-  IPhysicsObject* ball = ball1 != nullptr ? main : (ball2 != nullptr ? vice : nullptr);
-  if (ball == nullptr) return;
-  IPhysicsObject* other = ball == main ? vice : main;
-  if (dynamic_cast<PoolPhysics::ICushion*>(other) != nullptr) {
-    OnBallCushionColliding(ball->ColliIndex(), other->ColliIndex());
-  } else if (dynamic_cast<PoolPhysics::IPocket*>(other) != nullptr) {
-    OnPot(ball->ColliIndex(), other->ColliIndex());
-  }
 }
 
 uint32_t PoolRules9Ball::RuleTraceParser::PotKey() const {
@@ -215,24 +145,6 @@ PoolRules9Ball::ParseBallResult PoolRules9Ball::RuleTraceParser::ParseResult() c
   return r;
 }
 
-// ---- the recorder ----------------------------------------------------------------------------
-
-bool PoolRules9Ball::RealGameToHistory::OnInstall(PoolPhysics::PoolEngine* engine) {
-  parser.Reset();
-  engine->OnColliding.Remove<&RealGameToHistory::OnColliding>(this);
-  engine->OnColliding.Add<&RealGameToHistory::OnColliding>(this);
-  return true;
-}
-
-void PoolRules9Ball::RealGameToHistory::OnUninstall(PoolPhysics::PoolEngine* engine) {
-  parser.Reset();
-  if (engine != nullptr) engine->OnColliding.Remove<&RealGameToHistory::OnColliding>(this);
-}
-
-void PoolRules9Ball::RealGameToHistory::OnColliding(IPhysicsObject* main, IPhysicsObject* vice, Fix64&, Fix64Vec3&) {
-  parser.PushParse(main, vice);
-}
-
 // ---- the component -----------------------------------------------------------------------------
 
 PoolRules9Ball::PoolRules9Ball() = default;
@@ -263,51 +175,24 @@ void PoolRules9Ball::OnDestroy() {
   PoolRulesVs::OnDestroy();
 }
 
-void PoolRules9Ball::OnUpdate() {
-  PoolRulesVs::OnUpdate();
-  if (remainTimesView) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(remainTime));
-    remainTimesView(text);
-  }
-  if (playTurnView) playTurnView(std::to_string(GameTurn()));
-}
-
 // ---- snapshots and players -----------------------------------------------------------------------
 
 std::unique_ptr<IPoolGameStates> PoolRules9Ball::GetCurrentGameStates() { return GetCurrent9BallGameStates(); }
 
 std::unique_ptr<Pool9BallGameStates> PoolRules9Ball::GetCurrent9BallGameStates() {
-  auto states = std::make_unique<Pool9BallGameStates>();
-  GetCurrentGameStatesBase(*states);
-  states->SetCurrentPlayerTurn(currentPlayerTurn);
-  states->SetPlayerPhases(playerPhases);
+  std::unique_ptr<Pool9BallGameStates> states = NewVsStates<Pool9BallGameStates>();
   states->SetWithPushOut(subRule_pushOut);
   states->SetWithPass(subRule_pass);
   return states;
 }
 
 PoolPlayer9Ball* PoolRules9Ball::GetNewPlayer(const Pool9BallPlayerSetting* setting) {
-  Engine::Transform* parent = GetSceneObject() != nullptr ? &GetSceneObject()->GetTransform() : nullptr;
+  Engine::Transform* parent = PlayersParent();
   PoolPlayer9Ball* player = setting != nullptr && setting->playerType == PlayerType::AI
                                 ? NewComputerPlayer(parent)
                                 : PoolPlayer::GetNewPlayer<PoolPlayer9Ball>(parent);
   if (setting != nullptr) player->SetID(setting->ID);
   return player;
-}
-
-void PoolRules9Ball::MakePlayers(const IPool9BallGameStates::SettingPair* settings) {
-  // Players of an earlier injection stop taking orders and go.
-  for (PoolPlayer9Ball*& former : players) {
-    if (former == nullptr) continue;
-    former->StopCtrl();
-    if (Engine::SceneObject* object = former->GetSceneObject()) object->Destroy();
-    former = nullptr;
-  }
-  for (std::size_t k = 0; k < 2; ++k) {
-    players[k] = GetNewPlayer(settings != nullptr ? &(*settings)[k] : nullptr);
-    allPlayers[k] = players[k];
-  }
 }
 
 void PoolRules9Ball::InjectGameStates(const IPoolGameStates* initData) {
@@ -330,30 +215,12 @@ void PoolRules9Ball::InjectGameStates(const IPoolGameStates* initData) {
     Velk::VelkDebug::Log(INCORRECT_SETTING_MESSAGE);
     return;
   }
-  if (const std::optional<int32_t> turn = states->CurrentPlayerTurn()) currentPlayerTurn = *turn == 0 ? 0 : 1;
-  MakePlayers(states->PlayerSetting() ? &*states->PlayerSetting() : nullptr);
-  if (const auto& phases = states->PlayerPhases()) playerPhases = *phases;
+  InjectVsStates(*states);
   if (const std::optional<bool> pass = states->WithPass()) subRule_pass = *pass;
   if (const std::optional<bool> pushOut = states->WithPushOut()) subRule_pushOut = *pushOut;
 }
 
 // ---- game start and the rack ----------------------------------------------------------------------
-
-void PoolRules9Ball::SetFirstCollision(bool armed) { TableSimulator().SetFirstCollision(armed); }
-
-std::vector<int32_t> PoolRules9Ball::BallsInPoolIds() const {
-  std::vector<int32_t> ids;
-  ids.reserve(static_cast<std::size_t>(ballsInPool.Count()));
-  for (Ball* ball : ballsInPool) ids.push_back(ball->ColliIndex());
-  return ids;
-}
-
-PoolPhysics::Ball* PoolRules9Ball::TableBall(int32_t ballId) const {
-  for (Ball* ball : ballsInGame) {
-    if (ball->ColliIndex() == ballId) return ball;
-  }
-  return nullptr;
-}
 
 void PoolRules9Ball::PutBackIfOut() {
   Ball* cue = CueBall();
@@ -363,10 +230,7 @@ void PoolRules9Ball::PutBackIfOut() {
 }
 
 void PoolRules9Ball::GameInitUpdate(float) {
-  if (playerPhases[0] == PlayerPhase::Undefined || playerPhases[0] == PlayerPhase::Break ||
-      playerPhases[1] == PlayerPhase::Undefined) {
-    playerPhases = {PlayerPhase::Break, PlayerPhase::Break};
-  }
+  FixPhasesForGameStart();
   Ball* cue = TableBall(RuleTraceParser::cueId);
   Ball* nine = TableBall(RuleTraceParser::matchId);
   if (cue == nullptr || nine == nullptr) {
@@ -389,93 +253,21 @@ void PoolRules9Ball::GameInitUpdate(float) {
 
 void PoolRules9Ball::GameRestoreUpdate(float deltaTime) { GameInitUpdate(deltaTime); }
 
-std::string PoolRules9Ball::Mismatches(const PoolRulesPatternGenerator::BallPosMap& pattern, bool& any) const {
-  std::string text;
-  any = false;
-  for (Ball* ball : ballsInGame) {
-    const int32_t id = ball->BallID();
-    if (id == 0) continue;
-    const auto it = pattern.find(id);
-    if (it == pattern.end()) continue;
-    const Fix64Vec3 p = ball->Position();
-    if (p.x == it->second.x && p.z == it->second.z) continue;
-    if (any) text += ",\n";
-    text += std::to_string(id) + ":" + VecText(it->second) + " => " + VecText(p);
-    any = true;
-  }
-  return text;
-}
-
 void PoolRules9Ball::SetBreakPattern(int32_t seed) {
   PoolRulesPatternGenerator::BallPosMap pattern;
   PoolRulesPatternGenerator::Generate9BallPattern(pattern, seed, PoolPhysics::PhysicsConstants::DEFAULT_RADIUS,
                                                   nineBallDefaultPosition);
-  std::string line = "[Random] SetRandom, seed = " + std::to_string(randomSeed) + "\n";
-  bool first = true;
-  for (const auto& [id, p] : pattern) {
-    if (!first) line += ";\n";
-    line += std::to_string(id) + ": " + VecText(p);
-    first = false;
-  }
-  Velk::VelkDebug::Log(line);
-
-  ballsInPool.Clear();
-  for (Ball* ball : ballsInGame) {
-    const int32_t id = ball->BallID();
-    if (id == 0) continue;
-    const auto it = pattern.find(id);
-    if (it == pattern.end()) continue;
-    const Fix64Vec3 place(it->second.x, Fix64::Zero, it->second.z);
-    // A ball potted earlier is reset before it comes back, or the table
-    // would drop it again at once.
-    if (ball->IsPotted() || !ball->IsInGame()) {
-      ball->UnpotAndPutBallTo(place);
-      if (!ballsInPool.Contains(ball)) ballsInPool.Add(ball);
-    } else {
-      if (!ballsInPool.Contains(ball)) ballsInPool.Add(ball);
-      ball->SetPosition(place);
-    }
-  }
-  ResetCueBallPos();
-
-  line = "[Pattern] seed = " + std::to_string(seed) + "; Ball List = ";
-  const std::vector<int32_t> ids = TableSimulator().BallIds();
-  for (std::size_t i = 0; i < ids.size(); ++i) line += (i > 0 ? "," : "") + std::to_string(ids[i]);
-  line += "; Set by pattern =\n";
-  first = true;
-  for (const auto& [id, p] : pattern) {
-    if (!first) line += ",\n";
-    line += std::to_string(id) + ":" + PoolRulesPatternGenerator::RawXZ(p);
-    first = false;
-  }
-  Velk::VelkDebug::Log(line);
-
-  bool any = false;
-  const std::string wrong = Mismatches(pattern, any);
-  Velk::VelkDebug::Log(any ? "[Pattern] self-check = false\n" + wrong : std::string("[Pattern] self-check = true"));
+  LayRack(pattern, seed, cueBallDefaultPosition);
 }
 
 bool PoolRules9Ball::RechkPositions(int32_t seed) {
   PoolRulesPatternGenerator::BallPosMap pattern;
   PoolRulesPatternGenerator::Generate9BallPattern(pattern, seed, PoolPhysics::PhysicsConstants::DEFAULT_RADIUS,
                                                   nineBallDefaultPosition);
-  bool any = false;
-  const std::string wrong = Mismatches(pattern, any);
-  Velk::VelkDebug::Log(any ? "[Pattern] delay-check = false\n" + wrong : std::string("[Pattern] delay-check = true"));
-  return !any;
+  return CheckRack(pattern);
 }
 
-bool PoolRules9Ball::ResetCueBallPos() {
-  Ball* cue = CueBall();
-  if (cue == nullptr) return false;
-  Fix64Vec3 place = cueBallDefaultPosition;
-  Fix64Vec3 found;
-  PoolPhysics::HandleBallCarefully* hand = HandleBallSys();
-  if (hand != nullptr && hand->FindDroppablePos(cue, cueBallDefaultPosition, found)) place = found;
-  cue->UnpotAndPutBallTo(place);
-  if (!ballsInPool.Contains(cue)) ballsInPool.Add(cue);
-  return true;
-}
+bool PoolRules9Ball::ResetCueBallPos() { return PutCueBallBack(cueBallDefaultPosition); }
 
 bool PoolRules9Ball::ResetObjBallPos(int32_t ballId) {
   if (ballId == RuleTraceParser::cueId) return false;
@@ -485,17 +277,12 @@ bool PoolRules9Ball::ResetObjBallPos(int32_t ballId) {
   Fix64Vec3 spot = nineBallDefaultPosition;
   for (int i = 0; i < RESPOT_POSITIONS; ++i) {
     if (hand == nullptr || hand->CheckDropBall(ball, spot)) {
-      ball->UnpotAndPutBallTo(spot);
-      if (!ballsInPool.Contains(ball)) ballsInPool.Add(ball);
+      PutBallBack(ball, spot);
       return true;
     }
     spot.z = spot.z + kRespotStep;
   }
-  Fix64Vec3 place = nineBallDefaultPosition;
-  Fix64Vec3 found;
-  if (hand->FindDroppablePos(ball, nineBallDefaultPosition, found)) place = found;
-  ball->UnpotAndPutBallTo(place);
-  if (!ballsInPool.Contains(ball)) ballsInPool.Add(ball);
+  PutBallBackNear(ball, nineBallDefaultPosition);
   return false;
 }
 
@@ -546,39 +333,11 @@ void PoolRules9Ball::TurnBeginUpdate(float) {
     SetFirstCollision(false);
   }
   InstallPushOutWait();
-  for (PoolPlayer9Ball* player : players) {
-    if (player != nullptr) player->RemoveStrikeAction(this);
-  }
-  if (PoolPlayer9Ball* player = players[static_cast<std::size_t>(Slot())]) {
-    player->AddStrikeAction(this, [this](const Fix64PhysImpulse& impulse) { return OrderStrike(impulse); });
-    player->OnTurnBegin();
-  }
-  Engine::Log::Info("[Rule] [OnTurnBegin]current player = " + std::to_string(currentPlayerTurn) +
-                    ",\ncurrent state = " + std::string(ToString(CurrentPlayerState())));
-  turnInitComplete = true;
-  timeUp = false;
-  isExpectedlyTimeOut = false;
-  remainTime = timeLimit;
-}
-
-void PoolRules9Ball::WaitForStrikeUpdate(float deltaTime) {
-  if (isExpectedlyTimeOut) return;
-  remainTime -= deltaTime;
-  if (remainTime > 0.0f) return;
-  isExpectedlyTimeOut = true;
-  remainTime = 0.0f;
-  EventOnTimeOutExpectedly.Invoke(this);
-  if (!requireTimeOutOrder) SetIsTimeOut(true);
+  BeginTurnOfPlayer();
 }
 
 void PoolRules9Ball::SetIsTimeOut(bool value) {
-  if (!value) {
-    timeUp = false;
-    return;
-  }
-  remainTime = 0.0f;
-  timeUp = true;
-  parseComplete = false;
+  if (!MarkTimeUp(value)) return;
   parseResult = ParseBallResult{};
   parseResult.SwitchPlayer = true;
   parseResult.Feature = ResultFeature::TimeOut;
@@ -591,11 +350,7 @@ void PoolRules9Ball::SetIsTimeOut(bool value) {
 }
 
 void PoolRules9Ball::BeginRealHistory(PoolPhysics::IBall*, const Fix64PhysImpulse&) {
-  if (PoolPhysics::PoolEngine* engine = TableSimulator().MainEngine()) realTimeHistory.Install(engine);
-  RuleTraceParser& parser = realTimeHistory.Parser();
-  parser.Reset();
-  const std::vector<int32_t> ids = BallsInPoolIds();
-  parser.Init(CurrentPlayerState(), ids);
+  StartShotRecord();
 }
 
 void PoolRules9Ball::WaitforParse(float) {
@@ -611,8 +366,7 @@ void PoolRules9Ball::SettleTurnUpdate(float) {
   if (!settleOnce) {
     settleOnce = true;
     if (parseResult.GameOver) {
-      gameover = true;
-      winPlayerSide = parseResult.SwitchPlayer ? 1 - Slot() : Slot();
+      SettleGameOver(parseResult);
     } else {
       const PlayerPhase phase = playerPhases[shooter];
       // The push-out option is for the one shot after a clean break.
@@ -650,9 +404,5 @@ void PoolRules9Ball::SettleTurnUpdate(float) {
   turnInitComplete = false;
 }
 
-void PoolRules9Ball::OnChangeTurn(float deltaTime) {
-  PoolRulesVs::OnChangeTurn(deltaTime);
-  if (parseResult.SwitchPlayer) currentPlayerTurn = 1 - Slot();
-}
 
 }  // namespace Orvane::Rules

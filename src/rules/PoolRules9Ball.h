@@ -67,23 +67,22 @@
 #include "engine/Handle.h"
 #include "fixedmath/Fix64Vec3.h"
 #include "poolphysics/IBall.h"
-#include "poolphysics/IPhysicsObject.h"
-#include "poolphysics/PoolModifier.h"
 #include "rules/Pool9BallGameStates.h"
 #include "rules/Pool9BallPlayerPhase.h"
 #include "rules/Pool9BallPlayerSetting.h"
 #include "rules/PoolPlayer9Ball.h"
 #include "rules/PoolRulesPatternGenerator.h"
-#include "rules/PoolRulesVs.h"
+#include "rules/PoolRulesVsGame.h"
+#include "rules/ShotRecorder.h"
+#include "rules/ShotTraceParser.h"
 #include "rules/cycle/CycleTask.h"
 #include "rules/cycle/IPhaseSchedule.h"
 
 namespace Orvane::Rules {
 
-class PoolRules9Ball : public PoolRulesVs {
+class PoolRules9Ball
+    : public PoolRulesVsGame<PoolRules9Ball, PoolPlayer9Ball, Pool9BallPlayerSetting, Pool9BallPlayerPhase> {
  public:
-  using TextView = std::function<void(const std::string&)>;
-  using PlayerPhase = Pool9BallPlayerPhase;
 
   static constexpr std::string_view FULL_TYPE_NAME = "Orvane.Rules.PoolRules9Ball";
   static constexpr std::string_view INCORRECT_SETTING_MESSAGE =
@@ -134,26 +133,15 @@ class PoolRules9Ball : public PoolRulesVs {
     friend bool operator==(const ParseBallResult&, const ParseBallResult&) = default;
   };
 
-  // The record of one shot and its judge. Arguments are collision indices
-  // (a ball's is its id).
-  class RuleTraceParser {
+  // The record of one shot and its judge: the shared record (contacts and
+  // pots, see ShotTraceParser) plus the shooter's phase and the lowest ball
+  // in play. Arguments are collision indices (a ball's is its id).
+  class RuleTraceParser : public ShotTraceParser {
    public:
-    static constexpr int32_t cueId = 0;
     static constexpr int32_t matchId = 9;
     static constexpr uint32_t cueKey = 1u;
     static constexpr uint32_t matchKey = 512u;
 
-    virtual ~RuleTraceParser() = default;
-
-    // The cue ball's first contact with a ball.
-    virtual void OnBallBallColliding(int32_t ball1, int32_t ball2);
-    // Every ball-cushion contact after the first contact.
-    virtual void OnBallCushionColliding(int32_t ball, int32_t cushion);
-    virtual void OnPot(int32_t ball, int32_t pocket);
-
-    // Sorts a contact of two bodies: ball-ball, ball-cushion and ball-pocket
-    // (either order); anything else is ignored.
-    void PushParse(::IPhysicsObject* main, ::IPhysicsObject* vice);
     void Reset();
     // Starts the record of a shot by a player in `state` with these balls in
     // play; without an object ball among them it raises
@@ -164,33 +152,12 @@ class PoolRules9Ball : public PoolRulesVs {
     ParseBallResult ParseResult() const;
 
     PlayerPhase currentPhase = PlayerPhase::Undefined;
-    bool isBreakTurn = false;
     int32_t aimable = -1;
-    std::vector<int32_t> ballsInPool;
-    int32_t ballCushionColliCount = 0;
-    std::vector<int32_t> pottedBalls;
-    int32_t cueFirstHit = -1;
-    int32_t firstPotObj = -1;
   };
 
   // The shot recorder: a modifier of the main engine that hands every contact
   // the engine is about to solve to its parser.
-  class RealGameToHistory : public PoolPhysics::PoolModifier {
-   public:
-    RealGameToHistory() = default;
-    ~RealGameToHistory() override { Uninstall(); }
-    RuleTraceParser& Parser() { return parser; }
-    const RuleTraceParser& Parser() const { return parser; }
-
-   protected:
-    bool OnInstall(PoolPhysics::PoolEngine* engine) override;
-    void OnUninstall(PoolPhysics::PoolEngine* engine) override;
-
-   private:
-    void OnColliding(::IPhysicsObject* main, ::IPhysicsObject* vice, FixedMath::Fix64& timeFactor,
-                     FixedMath::Fix64Vec3& normal);
-    RuleTraceParser parser;
-  };
+  using RealGameToHistory = ShotRecorder<RuleTraceParser>;
 
   // ---- ball types ------------------------------------------------------------------
   static BallType ToType(int32_t ballId);
@@ -224,37 +191,21 @@ class PoolRules9Ball : public PoolRulesVs {
 
   static PoolRules9Ball* Instance() { return instance9b.Get(); }
 
-  ::Engine::Event<PoolRules9Ball*> EventOnTimeOutExpectedly;
+  // (EventOnTimeOutExpectedly, the players, their phases, the countdown and
+  // the text views: see PoolRulesVsGame.)
   // Raised when the push-out wait begins; answer with TryPushOut.
   ::Engine::Event<PoolRules9Ball*> EventOnWaitForPushOutDecision;
   // Raised when a legal push-out waits for the pass decision; answer with
   // TryPass.
   ::Engine::Event<PoolRules9Ball*> EventOnWaitForPassDecision;
 
-  std::span<PoolPlayer* const> AllPlayers() const override { return allPlayers; }
-  // The player not to play.
-  PoolPlayer9Ball* OtherPlayer() const { return players[static_cast<std::size_t>(1 - Slot())]; }
-  std::array<PlayerPhase, 2>& PlayerPhases() { return playerPhases; }
-  PlayerPhase CurrentPlayerState() const { return playerPhases[static_cast<std::size_t>(Slot())]; }
-  void SetCurrentPlayerState(PlayerPhase value) { playerPhases[static_cast<std::size_t>(Slot())] = value; }
-  std::any LastParseResult() const override { return parseResult; }
   const ParseBallResult& ParseResultValue() const { return parseResult; }
-  int32_t WinPlayerSide() const override { return winPlayerSide; }
   const FixedMath::Fix64Vec3& CueBallDefaultPosition() const { return cueBallDefaultPosition; }
   const FixedMath::Fix64Vec3& NineBallDefaultPosition() const { return nineBallDefaultPosition; }
-  float TimeLimit() const { return timeLimit; }
-  void SetTimeLimit(float value) { timeLimit = value; }
-  float RemainTime() const { return remainTime; }
-  bool RequireTimeOutOrder() const { return requireTimeOutOrder; }
-  void SetRequireTimeOutOrder(bool value) { requireTimeOutOrder = value; }
-  bool IsTimeOut() const { return timeUp; }
   // True: the aim phase ends with the time-out verdict; false only clears
   // the time-up flag.
   void SetIsTimeOut(bool value);
-  bool IsExpectedlyTimeOut() const { return isExpectedlyTimeOut; }
   RealGameToHistory& RealTimeHistory() { return realTimeHistory; }
-  void SetRemainTimesView(TextView view) { remainTimesView = std::move(view); }
-  void SetPlayTurnView(TextView view) { playTurnView = std::move(view); }
 
   // ---- sub-rules ---------------------------------------------------------------------
   bool WithSubRulePushOut() const { return subRule_pushOut; }
@@ -309,27 +260,16 @@ class PoolRules9Ball : public PoolRulesVs {
  protected:
   void OnCreate() override;
   void OnAwake() override;
-  void OnUpdate() override;
   void OnDestroy() override;
   void GameInitUpdate(float deltaTime) override;
   void GameRestoreUpdate(float deltaTime) override;
   void TurnBeginUpdate(float deltaTime) override;
-  void WaitForStrikeUpdate(float deltaTime) override;
   void WaitforParse(float deltaTime) override;
   void SettleTurnUpdate(float deltaTime) override;
-  void GameOverUpdate(float) override {}
-  void OnChangeTurn(float deltaTime) override;
 
-  int32_t Slot() const { return currentPlayerTurn == 0 ? 0 : 1; }
-  void SetFirstCollision(bool armed);
-  std::vector<int32_t> BallsInPoolIds() const;
-  PoolPhysics::Ball* TableBall(int32_t ballId) const;
-  void MakePlayers(const IPool9BallGameStates::SettingPair* settings);
   void PutBackIfOut();
   void InstallPushOutWait();
   Cycle::CycleTask PushOutWait();
-  // The balls with a non-zero id whose x or z differs from the pattern.
-  std::string Mismatches(const PoolRulesPatternGenerator::BallPosMap& pattern, bool& any) const;
 
   // The one place that names the computer-player class of 9-ball (its own
   // source file, PoolRules9BallComputerPlayer.cpp): a new computer player
@@ -338,9 +278,6 @@ class PoolRules9Ball : public PoolRulesVs {
 
   static inline ::Engine::Handle<PoolRules9Ball> instance9b;
 
-  std::array<PoolPlayer9Ball*, 2> players{};
-  std::array<PoolPlayer*, 2> allPlayers{};
-  std::array<PlayerPhase, 2> playerPhases{PlayerPhase::Undefined, PlayerPhase::Undefined};
   bool subRule_pushOut = false;
   std::shared_ptr<Cycle::IPhaseSchedule> pushOutSchedule;
   bool subRule_pass = false;
@@ -348,20 +285,13 @@ class PoolRules9Ball : public PoolRulesVs {
   bool settleOnce = false;  // the current verdict has been settled
   std::optional<bool> passDecision = false;
   std::optional<bool> pushOutDecision = false;
-  bool requireTimeOutOrder = false;
   // The z is the single-precision -11.776 made fixed (raw -50577534976).
   FixedMath::Fix64Vec3 cueBallDefaultPosition{0.0f, 0.0f, -11.776f};
   // The foot spot: apex of the rack and spot of a re-spotted 9.
   FixedMath::Fix64Vec3 nineBallDefaultPosition{0.0f, 0.0f, 9.0f};
   RealGameToHistory realTimeHistory;
   ParseBallResult parseResult;
-  int32_t winPlayerSide = -1;
-  TextView remainTimesView;
-  TextView playTurnView;
   ::Engine::Handle<PoolPhysics::Ball> nineBall;
-  float timeLimit = 30.0f;
-  float remainTime = 30.0f;
-  bool isExpectedlyTimeOut = false;
 };
 
 constexpr PoolRules9Ball::ResultFeature operator|(PoolRules9Ball::ResultFeature a, PoolRules9Ball::ResultFeature b) {

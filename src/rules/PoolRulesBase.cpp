@@ -1,8 +1,10 @@
 #include "rules/PoolRulesBase.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "engine/Time.h"
+#include "fixedmath/Fix64.h"
 #include "sdk/VelkDebug.h"
 
 namespace Orvane::Rules {
@@ -11,6 +13,21 @@ using Cycle::PoolPhase;
 using Condition = Cycle::OrvaneGameCycleMgr::Condition;
 using ChangePhaseFn = Cycle::OrvaneGameCycleMgr::ChangePhaseFn;
 using UpdateFn = Cycle::OrvaneGameCycleMgr::UpdateFn;
+using BallPosMap = PoolRulesPatternGenerator::BallPosMap;
+
+namespace {
+
+std::string OneDecimal(FixedMath::Fix64 value) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value.RawValue()) / 4294967296.0);
+  return text;
+}
+
+std::string VecText(const FixedMath::Fix64Vec3& v) {
+  return "(" + OneDecimal(v.x) + ", " + OneDecimal(v.y) + ", " + OneDecimal(v.z) + ")";
+}
+
+}  // namespace
 
 PoolRulesBase::PoolRulesBase() = default;
 
@@ -242,6 +259,130 @@ void PoolRulesBase::OnBallRemoveFromPool(BallList&, int, Ball* const& ball) {
 void PoolRulesBase::OnPot(IBall* ball, IPocket* pocket) {
   Ball* body = dynamic_cast<Ball*>(ball);
   if (body != nullptr && ballsInPool.Remove(body)) EventOnPot.Invoke(ball, pocket);
+}
+
+// ---- table helpers of the game rules --------------------------------------------------------
+
+PoolPhysics::Ball* PoolRulesBase::TableBall(int32_t colliIndex) const {
+  for (Ball* ball : ballsInGame) {
+    if (ball->ColliIndex() == colliIndex) return ball;
+  }
+  return nullptr;
+}
+
+std::vector<int32_t> PoolRulesBase::BallsInPoolIds() const {
+  std::vector<int32_t> ids;
+  ids.reserve(static_cast<std::size_t>(ballsInPool.Count()));
+  for (Ball* ball : ballsInPool) ids.push_back(ball->ColliIndex());
+  return ids;
+}
+
+void PoolRulesBase::PutBallBack(Ball* ball, const Fix64Vec3& place) {
+  ball->UnpotAndPutBallTo(place);
+  if (!ballsInPool.Contains(ball)) ballsInPool.Add(ball);
+}
+
+void PoolRulesBase::PutBallBackNear(Ball* ball, const Fix64Vec3& spot) {
+  Fix64Vec3 place = spot;
+  Fix64Vec3 found;
+  PoolPhysics::HandleBallCarefully* hand = HandleBallSys();
+  if (hand != nullptr && hand->FindDroppablePos(ball, spot, found)) place = found;
+  PutBallBack(ball, place);
+}
+
+bool PoolRulesBase::PutCueBallBack(const Fix64Vec3& spot) {
+  Ball* cue = CueBall();
+  if (cue == nullptr) return false;
+  PutBallBackNear(cue, spot);
+  return true;
+}
+
+std::string PoolRulesBase::RackMismatches(const BallPosMap& pattern, bool& any) const {
+  std::string text;
+  any = false;
+  for (Ball* ball : ballsInGame) {
+    const int32_t id = ball->BallID();
+    if (id == 0) continue;
+    const auto it = pattern.find(id);
+    if (it == pattern.end()) continue;
+    const Fix64Vec3 p = ball->Position();
+    if (p.x == it->second.x && p.z == it->second.z) continue;
+    if (any) text += ",\n";
+    text += std::to_string(id) + ":" + VecText(it->second) + " => " + VecText(p);
+    any = true;
+  }
+  return text;
+}
+
+void PoolRulesBase::LayRack(const BallPosMap& pattern, int32_t seed, const Fix64Vec3& cueBallSpot) {
+  std::string line = "[Random] SetRandom, seed = " + std::to_string(randomSeed) + "\n";
+  bool first = true;
+  for (const auto& [id, p] : pattern) {
+    if (!first) line += ";\n";
+    line += std::to_string(id) + ": " + VecText(p);
+    first = false;
+  }
+  Velk::VelkDebug::Log(line);
+
+  ballsInPool.Clear();
+  for (Ball* ball : ballsInGame) {
+    const int32_t id = ball->BallID();
+    if (id == 0) continue;
+    const auto it = pattern.find(id);
+    if (it == pattern.end()) continue;
+    const Fix64Vec3 place(it->second.x, FixedMath::Fix64::Zero, it->second.z);
+    // A ball potted earlier (a re-rack after a pot on the break) is reset
+    // before it comes back, or the table would drop it again at once.
+    if (ball->IsPotted() || !ball->IsInGame()) {
+      PutBallBack(ball, place);
+    } else {
+      if (!ballsInPool.Contains(ball)) ballsInPool.Add(ball);
+      ball->SetPosition(place);
+    }
+  }
+  PutCueBallBack(cueBallSpot);
+
+  line = "[Pattern] seed = " + std::to_string(seed) + "; Ball List = ";
+  const std::vector<int32_t> ids = tableSimulator->BallIds();
+  for (std::size_t i = 0; i < ids.size(); ++i) line += (i > 0 ? "," : "") + std::to_string(ids[i]);
+  line += "; Set by pattern =\n";
+  first = true;
+  for (const auto& [id, p] : pattern) {
+    if (!first) line += ",\n";
+    line += std::to_string(id) + ":" + PoolRulesPatternGenerator::RawXZ(p);
+    first = false;
+  }
+  Velk::VelkDebug::Log(line);
+
+  bool any = false;
+  const std::string wrong = RackMismatches(pattern, any);
+  Velk::VelkDebug::Log(any ? "[Pattern] self-check = false\n" + wrong : std::string("[Pattern] self-check = true"));
+}
+
+bool PoolRulesBase::CheckRack(const BallPosMap& pattern) const {
+  bool any = false;
+  const std::string wrong = RackMismatches(pattern, any);
+  Velk::VelkDebug::Log(any ? "[Pattern] delay-check = false\n" + wrong : std::string("[Pattern] delay-check = true"));
+  return !any;
+}
+
+void PoolRulesBase::BindStrikeOrder(std::span<PoolPlayer* const> players, PoolPlayer* toPlay) {
+  for (PoolPlayer* player : players) {
+    if (player != nullptr) player->RemoveStrikeAction(this);
+  }
+  if (toPlay != nullptr) {
+    toPlay->AddStrikeAction(this, [this](const Fix64PhysImpulse& impulse) { return OrderStrike(impulse); });
+  }
+}
+
+Engine::Transform* PoolRulesBase::PlayersParent() const {
+  return GetSceneObject() != nullptr ? &GetSceneObject()->GetTransform() : nullptr;
+}
+
+void PoolRulesBase::DropPlayer(PoolPlayer* player) {
+  if (player == nullptr) return;
+  player->StopCtrl();
+  if (Engine::SceneObject* object = player->GetSceneObject()) object->Destroy();
 }
 
 void PoolRulesBase::OnForceGameover(PoolPhase prev, PoolPhase) { EventBreakGame.Invoke(prev); }

@@ -35,6 +35,11 @@
 // The table simulator is reached through IRulesTableSimulator (the scene's
 // simulator unless SetTableSimulator hands another one).
 //
+// For the game rules it also keeps the table work they share: putting
+// balls back into play (near a spot, through the ball-in-hand component),
+// laying a rack from a pattern with its log lines and self-check, re-checking
+// a rack, and binding the strike order to the player to play.
+//
 // Main thread only. The table lists hold plain pointers: the table's bodies
 // must outlive the match (they go with the scene, as the component does; at
 // its destruction the component touches none of them).
@@ -44,6 +49,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -66,6 +72,7 @@
 #include "rules/IPoolGameStates.h"
 #include "rules/IRulesTableSimulator.h"
 #include "rules/PoolPlayer.h"
+#include "rules/PoolRulesPatternGenerator.h"
 #include "rules/SceneTableSimulator.h"
 #include "rules/cycle/IngameTaskTools.h"
 #include "rules/cycle/OrvaneGameCycleMgr.h"
@@ -273,6 +280,37 @@ class PoolRulesBase : public Engine::Component, public PoolPhysics::IPoolRulesSe
   void OnStrike(float deltaTime);
   // Rolling: allBallSleep follows the simulator's rest test.
   void WaitForAllBallSleep(float deltaTime);
+  // ---- table helpers of the game rules -----------------------------------------------
+  // The first ball of the table's list with this collision index, or null.
+  Ball* TableBall(int32_t colliIndex) const;
+  // The collision indices of the balls in play, in list order.
+  std::vector<int32_t> BallsInPoolIds() const;
+  // Arms (true) or disarms the simulator's scripted break spread.
+  void SetFirstCollision(bool armed) { tableSimulator->SetFirstCollision(armed); }
+  // The ball back into play (reset from a pot) at `place`, and in the list
+  // of balls in play.
+  void PutBallBack(Ball* ball, const Fix64Vec3& place);
+  // The ball back into play on a free point near `spot` (the ball-in-hand
+  // component's droppable point), or on `spot` itself when none is found.
+  void PutBallBackNear(Ball* ball, const Fix64Vec3& spot);
+  // The cue ball back into play near `spot`; false without a cue ball.
+  bool PutCueBallBack(const Fix64Vec3& spot);
+  // Lays a rack: logs the pattern, takes every ball out of play, puts each
+  // ball of the pattern (id above 0, in table order) back into play at its
+  // entry's x and z, puts the cue ball back near `cueBallSpot`, then logs
+  // the pattern's raw values and the self-check.
+  void LayRack(const PoolRulesPatternGenerator::BallPosMap& pattern, int32_t seed, const Fix64Vec3& cueBallSpot);
+  // Logs whether the balls still stand where the pattern put them (the
+  // delay-check line); true when they do.
+  bool CheckRack(const PoolRulesPatternGenerator::BallPosMap& pattern) const;
+  // Hands the strike orders to `toPlay` only: the rules' OrderStrike leaves
+  // every player's strike handlers and joins the current one's.
+  void BindStrikeOrder(std::span<PoolPlayer* const> players, PoolPlayer* toPlay);
+  // The parent transform of the players: this component's object's.
+  Engine::Transform* PlayersParent() const;
+  // A former player stops taking orders and its object goes.
+  static void DropPlayer(PoolPlayer* player);
+
   void OnBallAddToPool(BallList& list, int index, Ball* const& ball);
   void OnBallRemoveFromPool(BallList& list, int index, Ball* const& ball);
   void OnForceGameover(PoolPhase prev, PoolPhase next);
@@ -303,6 +341,9 @@ class PoolRulesBase : public Engine::Component, public PoolPhysics::IPoolRulesSe
   bool pauseRule = false;
 
  private:
+  // The balls with a non-zero id whose x or z differs from the pattern, as
+  // log text; `any` tells whether there was one.
+  std::string RackMismatches(const PoolRulesPatternGenerator::BallPosMap& pattern, bool& any) const;
   void BuildGraph();
   void HookPockets(bool hook);
   void Forget();

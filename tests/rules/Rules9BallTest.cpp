@@ -54,25 +54,13 @@ bool InPlay(const Ball* ball) { return ball->UseFixPhys() && ball->GetSceneObjec
 
 // The 9-ball rules on the standard table (16 balls), driven through the
 // scripted simulator seam: contacts are raised on the seam's engine by the
-// test.
-class Rules9Fake : public EngineTest::RuntimeFixture {
+// test. The two decision waits and the expired countdown are noted too; a
+// set pushOutAnswer or passAnswer answers its wait at once.
+class Rules9Fake : public RulesTest::FakeGameScene<PoolRules9Ball, PoolRules9Ball::ParseBallResult> {
  protected:
-  static constexpr double kFrame = 0.25;
-
   void SetUp() override {
-    TableLayout layout;
-    std::string error;
-    ASSERT_TRUE(TableLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/tables/standard.json", layout, error)) << error;
-    table = TableSceneBuilder::Build(layout);
-    rules = Engine::SceneObject::Create("Rules")->AddComponent<PoolRules9Ball>();
-    rules->SetTableSimulator(&fake);
-    ctrl = PoolRulesCtrl::GetCtrl(rules);
-    ctrl->EventOnStartGame.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*) { Note("start", t, p); });
-    ctrl->EventOnTurnBegin.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*) { Note("begin", t, p); });
-    ctrl->EventOnTimeOutExpectly.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*) { Note("timeout", t, p); });
-    ctrl->EventAfterStrike.Add(this, [this](PoolRulesBase*, int t, int p) { Note("strike", t, p); });
-    ctrl->EventOnTurnEnd.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*, std::any) { Note("end", t, p); });
-    ctrl->EventOnGameOver.Add(this, [this](PoolRulesBase*, int w, std::any) { events.push_back("over w" + std::to_string(w)); });
+    FakeGameScene::SetUp();
+    if (HasFatalFailure()) return;
     rules->EventOnWaitForPushOutDecision.Add(this, [this](PoolRules9Ball* r) {
       Note("push-out?", r->GameTurn(), r->CurrentPlayerTurn());
       if (pushOutAnswer) {
@@ -87,39 +75,9 @@ class Rules9Fake : public EngineTest::RuntimeFixture {
     });
     rules->EventOnTimeOutExpectedly.Add(this, [this](PoolRules9Ball* r) { Note("expired", r->GameTurn(), r->CurrentPlayerTurn()); });
   }
-  void TearDown() override {
-    ctrl->EventOnStartGame.Remove(this);
-    ctrl->EventOnTurnBegin.Remove(this);
-    ctrl->EventOnTimeOutExpectly.Remove(this);
-    ctrl->EventAfterStrike.Remove(this);
-    ctrl->EventOnTurnEnd.Remove(this);
-    ctrl->EventOnGameOver.Remove(this);
-    EngineTest::RuntimeFixture::TearDown();
-  }
-  void Note(const char* what, int turn, int slot) {
-    events.push_back(std::string(what) + " t" + std::to_string(turn) + " p" + std::to_string(slot));
-  }
   int Count(const std::string& prefix) const {
     return static_cast<int>(std::count_if(events.begin(), events.end(),
                                           [&prefix](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
-  }
-  bool InAim() const {
-    return rules->Cycle().CurrentPhase() == PoolPhase::Aim && rules->Cycle().CurrentStep() == Step::Phase;
-  }
-  bool Over() const { return rules->Cycle().CurrentPhase() == PoolPhase::GameOver; }
-  int RunUntilAim(int limit = 100) {
-    int n = 0;
-    while (n < limit && !InAim()) {
-      Frame(kFrame);
-      ++n;
-    }
-    return n;
-  }
-  Ball* BallWithId(int id) const {
-    for (Ball* b : table.balls) {
-      if (b->BallID() == id) return b;
-    }
-    return nullptr;
   }
   std::vector<int> PoolIds() const {
     std::vector<int> ids;
@@ -138,30 +96,14 @@ class Rules9Fake : public EngineTest::RuntimeFixture {
     if (pushOut) s.SetWithPushOut(true);
     rules->InitGame({}, &s);
   }
-  // Strikes, raises the recorded contacts on the seam's engine and runs the
-  // shot to the next aiming phase, game over, or a wait for the pass
-  // decision that the test leaves open.
-  void Shot(const std::vector<std::pair<int, int>>& ballPairs, const std::vector<int>& pots, int cushions = 0) {
-    ASSERT_TRUE(InAim());
-    ASSERT_TRUE(rules->CurrentPlayer()->Strike(kStrike));
-    for (int i = 0; i < 20 && rules->Cycle().CurrentPhase() != PoolPhase::Rolling; ++i) Frame(kFrame);
-    ASSERT_EQ(rules->Cycle().CurrentPhase(), PoolPhase::Rolling);
-    Fix64 t = Fix64::One;
-    Fix64Vec3 n = Fix64Vec3::Zeros;
-    for (const auto& [a, b] : ballPairs) fake.engine.OnColliding.Invoke(BallWithId(a), BallWithId(b), t, n);
-    for (int i = 0; i < cushions; ++i) fake.engine.OnColliding.Invoke(BallWithId(0), table.cushions[0], t, n);
-    for (int id : pots) {
-      fake.engine.OnColliding.Invoke(BallWithId(id), table.pockets[0], t, n);
-      table.pockets[0]->Potted(BallWithId(id));
-    }
-    for (int i = 0; i < 100 && !InAim() && !Over() && !WaitingForPass() && !WaitingForPushOut(); ++i) Frame(kFrame);
-  }
+  // A shot also stops at a wait for the pass or push-out decision that the
+  // test leaves open.
+  bool ShotSettled() const override { return InAim() || Over() || WaitingForPass() || WaitingForPushOut(); }
   bool WaitingForPass() const { return rules->Cycle().CurrentPhase() == PoolPhase::TurnEnding && !rules->PassDecision(); }
   bool WaitingForPushOut() const {
     return rules->Cycle().CurrentPhase() == PoolPhase::Aim && rules->Cycle().CurrentStep() == Step::PrePhase &&
            !rules->PushOutDecision();
   }
-  Verdict Last() const { return std::any_cast<Verdict>(rules->LastParseResult()); }
   // A clean break without a pot by player 0: the table opens for player 1.
   void CleanBreak() {
     ASSERT_LT(RunUntilAim(), 100);
@@ -170,11 +112,6 @@ class Rules9Fake : public EngineTest::RuntimeFixture {
   }
 
   EngineTest::LogCapture log;
-  RulesTest::FakeTableSimulator fake;
-  TableSceneBuilder::TableObjects table;
-  PoolRules9Ball* rules = nullptr;
-  PoolRulesCtrl* ctrl = nullptr;
-  std::vector<std::string> events;
   std::optional<bool> pushOutAnswer;
   std::optional<bool> passAnswer;
 };

@@ -12,6 +12,7 @@
 #include "poolphysics/TableLayout.h"
 #include "poolphysics/TableSceneBuilder.h"
 #include "rules/Pool8BallGameStates.h"
+#include "rules/PoolPlayer8BallAI.h"
 #include "rules/PoolRules8Ball.h"
 #include "rules/PoolRulesCtrl.h"
 #include "rules/RulesTestScene.h"
@@ -37,59 +38,22 @@ using Step = Orvane::Rules::Cycle::OrvaneGameCycleMgr::PhaseStep;
 using Verdict = PoolRules8Ball::Parse8BallResult;
 
 // The 8-ball rules on the standard table, driven through the scripted
-// simulator seam: contacts are raised on the seam's engine by the test.
-class Rules8Fake : public EngineTest::RuntimeFixture {
+// simulator seam: contacts are raised on the seam's engine by the test. The
+// host's turn check is noted too and, unless allowInCheck is cleared, lets
+// the turn begin at once.
+class Rules8Fake : public RulesTest::FakeGameScene<PoolRules8Ball, PoolRules8Ball::Parse8BallResult> {
  protected:
-  static constexpr double kFrame = 0.25;
-
   void SetUp() override {
-    TableLayout layout;
-    std::string error;
-    ASSERT_TRUE(TableLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/tables/standard.json", layout, error)) << error;
-    table = TableSceneBuilder::Build(layout);
-    rules = Engine::SceneObject::Create("Rules")->AddComponent<PoolRules8Ball>();
-    rules->SetTableSimulator(&fake);
-    ctrl = PoolRulesCtrl::GetCtrl(rules);
-    ctrl->EventOnStartGame.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*) { Note("start", t, p); });
-    ctrl->EventOnTurnBegin.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*) { Note("begin", t, p); });
+    FakeGameScene::SetUp();
+    if (HasFatalFailure()) return;
     ctrl->EventBeforeTurnBeginChk.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*, std::any) {
       Note("check", t, p);
       if (allowInCheck) ctrl->CanBeginTurn = true;
     });
-    ctrl->EventOnTimeOutExpectly.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*) { Note("timeout", t, p); });
-    ctrl->EventAfterStrike.Add(this, [this](PoolRulesBase*, int t, int p) { Note("strike", t, p); });
-    ctrl->EventOnTurnEnd.Add(this, [this](PoolRulesBase*, int t, int p, PoolPlayer*, std::any) { Note("end", t, p); });
-    ctrl->EventOnGameOver.Add(this, [this](PoolRulesBase*, int w, std::any) { events.push_back("over w" + std::to_string(w)); });
   }
   void TearDown() override {
-    ctrl->EventOnStartGame.Remove(this);
-    ctrl->EventOnTurnBegin.Remove(this);
     ctrl->EventBeforeTurnBeginChk.Remove(this);
-    ctrl->EventOnTimeOutExpectly.Remove(this);
-    ctrl->EventAfterStrike.Remove(this);
-    ctrl->EventOnTurnEnd.Remove(this);
-    ctrl->EventOnGameOver.Remove(this);
-    EngineTest::RuntimeFixture::TearDown();
-  }
-  void Note(const char* what, int turn, int slot) {
-    events.push_back(std::string(what) + " t" + std::to_string(turn) + " p" + std::to_string(slot));
-  }
-  bool InAim() const {
-    return rules->Cycle().CurrentPhase() == PoolPhase::Aim && rules->Cycle().CurrentStep() == Step::Phase;
-  }
-  int RunUntilAim(int limit = 100) {
-    int n = 0;
-    while (n < limit && !InAim()) {
-      Frame(kFrame);
-      ++n;
-    }
-    return n;
-  }
-  Ball* BallWithId(int id) const {
-    for (Ball* b : table.balls) {
-      if (b->BallID() == id) return b;
-    }
-    return nullptr;
+    FakeGameScene::TearDown();
   }
   void Start(std::optional<std::array<Phase, 2>> phases = std::nullopt, int32_t seed = 3) {
     Pool8BallGameStates s;
@@ -97,31 +61,6 @@ class Rules8Fake : public EngineTest::RuntimeFixture {
     if (phases) s.SetPlayerPhases(*phases);
     rules->InitGame({}, &s);
   }
-  // Strikes, raises the recorded contacts on the seam's engine and runs the
-  // shot to the next aiming phase (or game over).
-  void Shot(const std::vector<std::pair<int, int>>& ballPairs, const std::vector<int>& pots, int cushions = 0) {
-    ASSERT_TRUE(InAim());
-    ASSERT_TRUE(rules->CurrentPlayer()->Strike(Fix64PhysImpulse(Fix64Vec3(Fix64::Zero, Fix64::Zero, Fix64(1)), Fix64Vec3::Zeros)));
-    // The strike executes and the recorder starts.
-    for (int i = 0; i < 20 && rules->Cycle().CurrentPhase() != PoolPhase::Rolling; ++i) Frame(kFrame);
-    ASSERT_EQ(rules->Cycle().CurrentPhase(), PoolPhase::Rolling);
-    Fix64 t = Fix64::One;
-    Fix64Vec3 n = Fix64Vec3::Zeros;
-    for (const auto& [a, b] : ballPairs) fake.engine.OnColliding.Invoke(BallWithId(a), BallWithId(b), t, n);
-    for (int i = 0; i < cushions; ++i) fake.engine.OnColliding.Invoke(BallWithId(0), table.cushions[0], t, n);
-    for (int id : pots) {
-      fake.engine.OnColliding.Invoke(BallWithId(id), table.pockets[0], t, n);
-      table.pockets[0]->Potted(BallWithId(id));
-    }
-    for (int i = 0; i < 100 && !InAim() && rules->Cycle().CurrentPhase() != PoolPhase::GameOver; ++i) Frame(kFrame);
-  }
-  Verdict Last() const { return std::any_cast<Verdict>(rules->LastParseResult()); }
-
-  RulesTest::FakeTableSimulator fake;
-  TableSceneBuilder::TableObjects table;
-  PoolRules8Ball* rules = nullptr;
-  PoolRulesCtrl* ctrl = nullptr;
-  std::vector<std::string> events;
   bool allowInCheck = true;
 };
 
@@ -264,14 +203,20 @@ TEST_F(Rules8Fake, InjectionAndSnapshotOut) {
   rules->InitGame({}, &s);
   EXPECT_EQ(rules->CurrentPlayerTurn(), 1);
   EXPECT_EQ(rules->AllPlayers()[0]->ID(), "me");
-  EXPECT_EQ(rules->AllPlayers()[1]->ID(), "bot");  // the plain player until the computer player joins
+  // A setting of type AI makes the computer player, itself an 8-ball player,
+  // with the setting's id.
+  EXPECT_EQ(rules->AllPlayers()[1]->ID(), "bot");
+  EXPECT_NE(dynamic_cast<Orvane::Rules::PoolPlayer8BallAI*>(rules->AllPlayers()[1]), nullptr);
   EXPECT_NE(dynamic_cast<Orvane::Rules::PoolPlayer8Ball*>(rules->AllPlayers()[1]), nullptr);
+  EXPECT_EQ(dynamic_cast<Orvane::Rules::PoolPlayer8BallAI*>(rules->AllPlayers()[0]), nullptr);
   auto out = rules->GetCurrent8BallGameStates();
   EXPECT_FALSE(out->PlayerSetting().has_value());
   ASSERT_TRUE(out->PlayerPhases().has_value());
   EXPECT_EQ((*out->PlayerPhases())[1], Phase::SelectStripe);
   EXPECT_EQ(out->CurrentPlayerTurn(), 1);
-  // Auto-aim has no shot yet: the cue ball's own position, straight ahead.
+  // This scene has no table simulator for the shot search, so auto-aim finds
+  // no playable pot and answers "no shot": the cue ball's own position,
+  // straight ahead, no spin, a flat cue.
   Frames(4, kFrame);
   Fix64Vec3 pos;
   Engine::Vector3 aim;

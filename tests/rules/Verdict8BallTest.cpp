@@ -6,6 +6,7 @@
 
 #include "fixedmath/Exceptions.h"
 #include "rules/PoolRules8Ball.h"
+#include "rules/ShotEvents.h"
 
 namespace {
 
@@ -15,11 +16,10 @@ using F = PoolRules8Ball::ResultFeature;
 using Parser = PoolRules8Ball::Rule8TraceParser;
 using Verdict = PoolRules8Ball::Parse8BallResult;
 
-// One recorded event of a shot, in the order the engine reported it.
-struct Ev {
-  char kind;  // 'b' ball-ball (a, b), 'c' ball-cushion (ball a, cushion b), 'p' pot (ball a, pocket b)
-  int32_t a, b;
-};
+using RulesTest::Ev;
+using RulesTest::Hit;
+using RulesTest::Pot;
+using RulesTest::Rail;
 
 struct VerdictCase {
   const char* name;
@@ -30,19 +30,11 @@ struct VerdictCase {
   int32_t firstPot;
 };
 
-constexpr Ev Hit(int32_t a, int32_t b) { return {'b', a, b}; }
-constexpr Ev Rail(int32_t ball, int32_t cushion = 0) { return {'c', ball, cushion}; }
-constexpr Ev Pot(int32_t ball, int32_t pocket = 0) { return {'p', ball, pocket}; }
-
 Verdict Judge(Phase phase, const std::vector<Ev>& shot) {
   Parser parser;
   const std::vector<int32_t> ids = {0, 1, 2, 3, 8, 9, 10};
   parser.Init(phase, ids);
-  for (const Ev& e : shot) {
-    if (e.kind == 'b') parser.OnBallBallColliding(e.a, e.b);
-    if (e.kind == 'c') parser.OnBallCushionColliding(e.a, e.b);
-    if (e.kind == 'p') parser.OnPot(e.a, e.b);
-  }
+  RulesTest::Replay(parser, shot);
   return parser.ParseResult();
 }
 

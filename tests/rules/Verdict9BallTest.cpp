@@ -6,6 +6,7 @@
 
 #include "fixedmath/Exceptions.h"
 #include "rules/PoolRules9Ball.h"
+#include "rules/ShotEvents.h"
 
 namespace {
 
@@ -15,15 +16,10 @@ using F = PoolRules9Ball::ResultFeature;
 using Parser = PoolRules9Ball::RuleTraceParser;
 using Verdict = PoolRules9Ball::ParseBallResult;
 
-// One recorded event of a shot, in the order the engine reported it.
-struct Ev {
-  char kind;  // 'b' ball-ball (a, b), 'c' ball-cushion (ball a, cushion b), 'p' pot (ball a, pocket b)
-  int32_t a, b;
-};
-
-constexpr Ev Hit(int32_t a, int32_t b) { return {'b', a, b}; }
-constexpr Ev Rail(int32_t ball, int32_t cushion = 0) { return {'c', ball, cushion}; }
-constexpr Ev Pot(int32_t ball, int32_t pocket = 0) { return {'p', ball, pocket}; }
+using RulesTest::Ev;
+using RulesTest::Hit;
+using RulesTest::Pot;
+using RulesTest::Rail;
 
 const std::vector<int32_t> kFullRack = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 // A later table: 3 is the lowest ball in play.
@@ -32,11 +28,7 @@ const std::vector<int32_t> kLater = {9, 0, 7, 3, 5};
 Verdict Judge(Phase phase, const std::vector<int32_t>& ids, const std::vector<Ev>& shot) {
   Parser parser;
   parser.Init(phase, ids);
-  for (const Ev& e : shot) {
-    if (e.kind == 'b') parser.OnBallBallColliding(e.a, e.b);
-    if (e.kind == 'c') parser.OnBallCushionColliding(e.a, e.b);
-    if (e.kind == 'p') parser.OnPot(e.a, e.b);
-  }
+  RulesTest::Replay(parser, shot);
   return parser.ParseResult();
 }
 
