@@ -2,9 +2,8 @@
 // it (one runtime frame with one fixed step per table step):
 //   - the break played to rest (shots and steps per second);
 //   - one ball alone struck across the table, to rest;
-//   - heap allocations per step of a break once warm (the goal is zero; a
-//     pot switches the potted ball's scene object off, and the engine
-//     layer's activation refresh allocates there, reported apart).
+//   - heap allocations per step of a break once warm (zero, steps with a
+//     pot included; the steps without a pot are also reported apart).
 // Every heap allocation of this program is counted.
 
 #include <benchmark/benchmark.h>
@@ -108,7 +107,7 @@ void BM_AllocationsPerStep(benchmark::State& state) {
   state.counters["allocs/step_no_pot"] = static_cast<double>(quietAllocations) / static_cast<double>(quiet);
   state.counters["allocs/shot"] = static_cast<double>(allocations) / n;
   state.counters["pots/shot"] = static_cast<double>(pots) / n;
-  if (quietAllocations != 0) state.SkipWithError("a step without a pot allocated");
+  if (allocations != 0) state.SkipWithError("a warm step allocated");
 }
 BENCHMARK(BM_AllocationsPerStep)->Unit(benchmark::kMillisecond);
 

@@ -180,7 +180,8 @@ void Runtime::Refresh(Component& component) {
 }
 
 void Runtime::RefreshObject(SceneObject& object) {
-  std::vector<Handle<Component>> components;
+  auto lease = refreshComponents_.Take();
+  std::vector<Handle<Component>>& components = lease.List();
   components.reserve(object.components_.size());
   for (const auto& component : object.components_) components.emplace_back(component.get());
   for (const auto& handle : components) {
@@ -189,7 +190,8 @@ void Runtime::RefreshObject(SceneObject& object) {
 }
 
 void Runtime::RefreshSubtree(SceneObject& root) {
-  std::vector<Handle<SceneObject>> objects;
+  auto lease = refreshObjects_.Take();
+  std::vector<Handle<SceneObject>>& objects = lease.List();
   root.Visit(
       [&objects](SceneObject& object) {
         objects.emplace_back(&object);

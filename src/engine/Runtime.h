@@ -22,7 +22,9 @@
 // every component of every scene, the persistent one included, is switched
 // off, then destroyed; the preferences are saved.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,6 +101,38 @@ class Runtime {
 
   using Hook = void (Component::*)();
 
+  // Scratch lists for the activation refresh, one per nesting level (a hook
+  // run by a refresh may switch other objects), kept with their capacity so
+  // that switching an object on or off allocates nothing once warm. A deque,
+  // so that a deeper level never moves the lists of the levels above it.
+  template <class T>
+  class ScratchLists {
+   public:
+    class Lease {
+     public:
+      Lease(ScratchLists& owner, std::vector<T>& list) : owner_(owner), list_(list) {}
+      Lease(const Lease&) = delete;
+      Lease& operator=(const Lease&) = delete;
+      ~Lease() {
+        list_.clear();
+        --owner_.depth_;
+      }
+      std::vector<T>& List() { return list_; }
+
+     private:
+      ScratchLists& owner_;
+      std::vector<T>& list_;
+    };
+    Lease Take() {
+      if (depth_ == lists_.size()) lists_.emplace_back();
+      return Lease(*this, lists_[depth_++]);
+    }
+
+   private:
+    std::deque<std::vector<T>> lists_;
+    std::size_t depth_ = 0;
+  };
+
   void Refresh(Component& component);
   void RefreshObject(SceneObject& object);
   void RefreshSubtree(SceneObject& object);
@@ -140,6 +174,8 @@ class Runtime {
   std::vector<Handle<Object>> destroyQueue_;
   std::vector<std::shared_ptr<RoutineState>> routines_;
   std::vector<Handle<SceneObject>> held_;
+  ScratchLists<Handle<SceneObject>> refreshObjects_;
+  ScratchLists<Handle<Component>> refreshComponents_;
   int holdDepth_ = 0;
   int callbackDepth_ = 0;
   bool running_ = true;

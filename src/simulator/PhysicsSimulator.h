@@ -61,9 +61,8 @@
 // without them (no table) gets a warning in the log and no warm-up; its
 // simulator stays idle.
 //
-// Main thread only. A step of the main table allocates nothing once warm
-// (a pot hides the potted ball's scene object, and what the engine layer's
-// activation refresh allocates then is its own).
+// Main thread only. A step of the main table allocates nothing once warm,
+// a step with a pot (which hides the potted ball's scene object) included.
 
 #include <functional>
 #include <memory>

@@ -1,11 +1,10 @@
 // Once warm, a step of the main table allocates nothing: a whole break
 // played a second time from the same rack, every step a runtime frame with
 // the simulator's fixed step (responses, modifiers, scripted break, pots
-// that take balls out of the engine, the de-overlap with its borrowed ghost).
-// The one exception is outside the simulation: a pot switches the potted
-// ball's scene object off, and the engine layer's activation refresh makes
-// temporary lists; a step with a pot allocates exactly what that switch
-// does. Every allocation of this test program is counted.
+// that take balls out of the engine, the de-overlap with its borrowed ghost,
+// and the switch of a potted ball's scene object off, whose activation
+// refresh reuses its lists). Every allocation of this test program is
+// counted.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 
 #include "ShotSet.h"
 #include "ShotTable.h"
-#include "engine/SceneObject.h"
 #include "support/AllocationCounter.h"
 
 namespace {
@@ -57,18 +55,7 @@ TEST(SimulatorAllocation, AWarmBreakAllocatesNothingPerStep) {
   EXPECT_EQ(again.pots, warm.pots);
   ASSERT_GT(again.pots, 0);
   EXPECT_EQ(again.quietStepAllocations, 0);
-
-  // What switching one ball's scene object off allocates in the engine layer.
-  Ball* spare = nullptr;
-  for (Ball* ball : table.BallsById()) {
-    if (ball->IsInGame()) spare = ball;
-  }
-  ASSERT_NE(spare, nullptr);
-  const long before = TestSupport::AllocationCount();
-  spare->GetSceneObject()->SetActive(false);
-  const long perSwitch = TestSupport::AllocationCount() - before;
-  spare->GetSceneObject()->SetActive(true);
-  EXPECT_EQ(again.potStepAllocations, again.pots * perSwitch);
+  EXPECT_EQ(again.potStepAllocations, 0);
 }
 
 }  // namespace
