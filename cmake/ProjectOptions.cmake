@@ -24,6 +24,15 @@ if(PROJECT_WARNINGS_AS_ERRORS)
   target_compile_options(project_options INTERFACE -Werror)
 endif()
 
+# g++ 12 at -O3 inlines `"literal" + std::string&&` into a memcpy it believes
+# may overlap itself and warns with -Wrestrict (a known false
+# positive of that compiler: the two buffers are distinct). The warning says
+# nothing about our code, so it is switched off for g++ 12 alone.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(project_options INTERFACE -Wno-restrict)
+endif()
+
 # Address and undefined-behaviour sanitizers. Signed overflow is reported and
 # treated as an error: the fixed-point arithmetic wraps on purpose, and does so
 # in unsigned arithmetic, so any report here is a real fault.

@@ -8,7 +8,7 @@
 #                            configuration and run the whole suite in each
 #
 # TEST_CONFIGS selects test configurations (space separated) out of:
-#   gcc-O2 gcc-O0 clang-O2 clang-O0 sanitize aarch64
+#   gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize aarch64
 # (aarch64: a cross build of the simulation layers, tested under qemu-aarch64)
 # e.g. TEST_CONFIGS=sanitize bash tools/dev.sh test
 set -euo pipefail
@@ -38,10 +38,14 @@ install_missing() {
 }
 
 # configure_and_build <dir> <c compiler> <c++ compiler> <build type> [cmake args...]
+# The test configurations treat warnings as errors (the option is off in a
+# plain build, so a user's compiler never fails on a warning of its own).
 configure_and_build() {
   local dir=$1 cc=$2 cxx=$3 type=$4; shift 4
+  local werror=()
+  [ "${BUILD_WERROR:-0}" = 1 ] && werror=(-DPROJECT_WARNINGS_AS_ERRORS=ON)
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" \
-    -DCMAKE_BUILD_TYPE="$type" "$@"
+    -DCMAKE_BUILD_TYPE="$type" "${werror[@]}" "$@"
   cmake --build "$dir" -j "$jobs"
 }
 
@@ -54,7 +58,7 @@ configure_and_build_aarch64() {
     -DCMAKE_BUILD_TYPE=Release -DPROJECT_SIMULATION_ONLY=ON -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF
   cmake --build build/host-tools -j "$jobs" --target lutgen
   cmake -S . -B build/aarch64 -G Ninja --toolchain "$root/cmake/toolchains/aarch64-linux-gnu.cmake" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_SIMULATION_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_SIMULATION_ONLY=ON -DPROJECT_WARNINGS_AS_ERRORS=ON \
     -DFIXMATH_LUTGEN="$root/build/host-tools/tools/lutgen"
   cmake --build build/aarch64 -j "$jobs"
 }
@@ -87,12 +91,15 @@ cmd_run() {
 
 cmd_test() {
   install_missing
-  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 clang-O2 clang-O0 sanitize aarch64"} c
+  export BUILD_WERROR=1
+  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize aarch64"} c
   for c in $configs; do
     echo "== [$c] configuring and building"
     case $c in
       gcc-O2)   configure_and_build build/gcc-O2   gcc   g++     RelWithDebInfo ;;
       gcc-O0)   configure_and_build build/gcc-O0   gcc   g++     Debug -DPROJECT_BUILD_BENCH=OFF ;;
+      # -O3, the optimisation level a user's plain Release build ships with
+      gcc-Release) configure_and_build build/gcc-Release gcc g++  Release -DPROJECT_BUILD_BENCH=OFF ;;
       clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo ;;
       clang-O0) configure_and_build build/clang-O0 clang clang++ Debug -DPROJECT_BUILD_BENCH=OFF ;;
       sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
