@@ -147,7 +147,11 @@ int main(int argc, char** argv) {
     std::snprintf(name, sizeof name, "turn-%03d.svg", turn.gameTurn);
     const std::string caption = TurnCaption(turn, layout);
     std::string svgError;
-    if (ShotRunner::WriteSvg(svgDir / name, layout, turn.paths, title + ". " + caption, svgError)) {
+    // The picture's own title is short (the page has the whole caption).
+    const std::string pictureTitle = std::string(GameName(options.game)) + " seed " + std::to_string(options.seed) +
+                                     ", turn " + std::to_string(turn.gameTurn) + ", player " +
+                                     std::to_string(turn.player) + ": " + PlannedShotWords(turn, layout);
+    if (ShotRunner::WriteSvg(svgDir / name, layout, turn.paths, pictureTitle, svgError)) {
       pictures.push_back({name, caption});
     } else {
       std::fprintf(stderr, "matchrunner: %s\n", svgError.c_str());
