@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,15 @@ struct BadLine {
   std::vector<std::string> args;  // "{dir}" stands for a scratch folder
   const char* message;
 };
+
+// Whether the text holds a number with more than three decimals.
+bool HasFourDecimals(const std::string& text) {
+  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  for (std::size_t at = text.find('.'); at != std::string::npos; at = text.find('.', at + 1)) {
+    if (at > 0 && digit(at - 1) && digit(at + 1) && digit(at + 2) && digit(at + 3) && digit(at + 4)) return true;
+  }
+  return false;
+}
 
 class RunnerCommandLine : public ::testing::Test {
  protected:
@@ -193,7 +201,7 @@ TEST_F(RunnerCommandLine, MatchRunnerPrintsEveryTurnInWordsAndListsItsPictures) 
   EXPECT_THAT(run.out, HasSubstr("          potted: "));
   EXPECT_THAT(run.out, Not(HasSubstr("Undefine")));
   EXPECT_THAT(run.out, Not(HasSubstr("table hash")));
-  EXPECT_FALSE(std::regex_search(run.out, std::regex("[0-9]\\.[0-9]{4}"))) << run.out;  // three decimals at most
+  EXPECT_FALSE(HasFourDecimals(run.out)) << run.out;
   EXPECT_THAT(run.out, HasSubstr("\ngame over after "));
 
   const std::string page = ToolsTest::ReadWhole(dir / "match" / "index.html");
