@@ -79,14 +79,18 @@ cmd_run() {
   install_missing
   configure_and_build build/release gcc g++ RelWithDebInfo -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF
   # The main program for now: a match of two computer players on the
-  # standard table, every shot drawn (the shot runner and tools/fixdemo are
-  # built beside it). The engine log goes to build/release/match/engine.txt.
-  mkdir -p build/release/match
-  if ! ./build/release/tools/matchrunner/matchrunner --svg build/release/match "$@" \
-      2>build/release/match/engine.txt; then
-    tail -n 20 build/release/match/engine.txt >&2
-    exit 1
+  # standard table, every shot drawn and listed in build/release/match/
+  # index.html (the shot runner and tools/fixdemo are built beside it). The
+  # engine log goes to build/release/match/engine.log.
+  # Its exit status is the command's: 1 for a match without game over (the
+  # end of the engine log follows), 2 for a bad command line.
+  local status=0
+  ./build/release/tools/matchrunner/matchrunner --svg build/release/match "$@" || status=$?
+  if [ "$status" -eq 1 ] && [ -f build/release/match/engine.log ]; then
+    echo "== the end of build/release/match/engine.log:" >&2
+    tail -n 20 build/release/match/engine.log >&2
   fi
+  exit "$status"
 }
 
 cmd_test() {

@@ -99,6 +99,17 @@ int Log::AddListener(Listener listener) { return State().listeners->Add(std::mov
 
 void Log::RemoveListener(int id) { State().listeners->Remove(id); }
 
+void Log::SetConsoleLevel(LogLevel lowest) {
+  const int value = static_cast<int>(lowest);
+  // spdlog passes an entry to a sink when its level is at least the sink's;
+  // entries written at None come at "off", so only the level above every
+  // level (n_levels) keeps the console silent.
+  const auto spdLevel = value >= 0 && value < static_cast<int>(LogLevel::None)
+                            ? static_cast<spdlog::level::level_enum>(value)
+                            : spdlog::level::n_levels;
+  State().sinks.front()->set_level(spdLevel);
+}
+
 void Log::Flush() {
   LogState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);

@@ -1,8 +1,10 @@
 #pragma once
 // Log: the engine log. Every entry goes, with its level and category, to the
 // console, to the log file and to the listeners (through spdlog). The file is
-// "engine.log" in the game's data folder, opened on the first entry.
-// Entries may come from any thread.
+// "engine.log" in the game's data folder, opened on the first entry. The
+// console (the error output) may be limited to the entries at a level and
+// above; the file and the listeners always get every entry. Entries may come
+// from any thread.
 
 #include <cstdint>
 #include <functional>
@@ -30,6 +32,10 @@ class Log {
   static void RemoveListener(int id);
   // Writes out whatever the sinks still buffer.
   static void Flush();
+  // The console shows the entries at `lowest` and above (Trace, the
+  // default: every entry; None: no entry at all, not even those written at
+  // None).
+  static void SetConsoleLevel(LogLevel lowest);
 };
 
 }  // namespace Engine

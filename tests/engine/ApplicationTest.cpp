@@ -107,5 +107,37 @@ TEST_F(ApplicationTest, TheLogReachesListenersWithLevelAndCategory) {
   EXPECT_EQ(log.Entries()[1].level, Engine::LogLevel::None);
 }
 
+TEST_F(ApplicationTest, TheConsoleShowsTheEntriesFromItsLevelUpAndTheListenersGetThemAll) {
+  using Engine::LogLevel;
+  const struct {
+    const char* name;
+    LogLevel console;
+    bool debugShown;
+    bool errorShown;
+    bool noneShown;
+  } cases[] = {
+      {"every entry by default", LogLevel::Trace, true, true, true},
+      {"from warnings up", LogLevel::Warning, false, true, true},
+      {"errors and above", LogLevel::Error, false, true, true},
+      {"nothing at None", LogLevel::None, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    Engine::Log::SetConsoleLevel(c.console);
+    ::testing::internal::CaptureStderr();
+    Engine::Log::Write(LogLevel::Debug, "Test", "a debug entry");
+    Engine::Log::Write(LogLevel::Error, "Test", "an error entry");
+    Engine::Log::Write(LogLevel::None, "Test", "an entry at none");
+    Engine::Log::Flush();
+    const std::string console = ::testing::internal::GetCapturedStderr();
+    Engine::Log::SetConsoleLevel(LogLevel::Trace);
+    EXPECT_EQ(console.find("a debug entry") != std::string::npos, c.debugShown) << console;
+    EXPECT_EQ(console.find("an error entry") != std::string::npos, c.errorShown) << console;
+    EXPECT_EQ(console.find("an entry at none") != std::string::npos, c.noneShown) << console;
+    EXPECT_EQ(log.Entries().size(), 3u);
+  }
+}
+
 }  // namespace
 }  // namespace EngineTest

@@ -70,14 +70,18 @@ std::string OneLine(std::string text) {
   return text;
 }
 
-std::string VerdictText(const std::any& verdict) {
+// The verdict's text and words into the turn.
+void DescribeVerdict(const std::any& verdict, Turn& turn) {
   if (const auto* v8 = std::any_cast<Orvane::Rules::PoolRules8Ball::Parse8BallResult>(&verdict)) {
-    return OneLine(v8->ToString());
+    turn.verdict = OneLine(v8->ToString());
+    turn.words = VerdictWords::Of(*v8, turn.player);
+  } else if (const auto* v9 = std::any_cast<Orvane::Rules::PoolRules9Ball::ParseBallResult>(&verdict)) {
+    turn.verdict = OneLine(v9->ToString());
+    turn.words = VerdictWords::Of(*v9, turn.player);
+  } else {
+    turn.verdict = "(no verdict)";
+    turn.words.text = "no verdict";
   }
-  if (const auto* v9 = std::any_cast<Orvane::Rules::PoolRules9Ball::ParseBallResult>(&verdict)) {
-    return OneLine(v9->ToString());
-  }
-  return "(no verdict)";
 }
 
 // The search brain of a computer player, or null.
@@ -87,13 +91,25 @@ const Orvane::AI::PoolAI8Ball* BrainOf(PoolPlayer* player) {
   return nullptr;
 }
 
-std::string ShotText(const Orvane::AI::PoolAI8Ball* brain) {
-  if (brain == nullptr) return "(unknown)";
+// The planned shot into the turn.
+void DescribeShot(const Orvane::AI::PoolAI8Ball* brain, Turn& turn) {
+  if (brain == nullptr) {
+    turn.shot = "(unknown)";
+    return;
+  }
   const std::optional<Orvane::AI::StrikeUnit> unit = Orvane::Rules::ComputerPlayerControl::ChooseShot(*brain);
-  if (!unit) return "(none)";
-  if (unit->targetPocket < 0) return "ball " + std::to_string(unit->targetBall) + ", nearest legal ball (no pot found)";
-  return "ball " + std::to_string(unit->targetBall) + " -> pocket " + std::to_string(unit->targetPocket) + ", " +
-         Orvane::AI::ShotTypeNames(unit->shotType) + ", score " + std::to_string(unit->Score);
+  if (!unit) {
+    turn.shot = "(none)";
+    return;
+  }
+  turn.targetBall = unit->targetBall;
+  turn.targetPocket = unit->targetPocket;
+  if (unit->targetPocket < 0) {
+    turn.shot = "ball " + std::to_string(unit->targetBall) + ", nearest legal ball (no pot found)";
+    return;
+  }
+  turn.shot = "ball " + std::to_string(unit->targetBall) + " -> pocket " + std::to_string(unit->targetPocket) + ", " +
+              Orvane::AI::ShotTypeNames(unit->shotType) + ", score " + std::to_string(unit->Score);
 }
 
 }  // namespace
@@ -133,6 +149,8 @@ MatchResult PlayMatch(const Orvane::PoolPhysics::TableLayout& layout, const Matc
   // The turn in the making, from the strike to the verdict.
   std::optional<Turn> pending;
   int turnFrames = 0;
+  // The table's pot record at the strike; the turn's pots follow it.
+  std::size_t potsAtStrike = 0;
   // The balls in play at the strike; only they have a path.
   std::vector<bool> inPlay;
   auto recordPositions = [&]() {
@@ -158,7 +176,9 @@ MatchResult PlayMatch(const Orvane::PoolPhysics::TableLayout& layout, const Matc
 
   ctrl->EventOnTurnEnd.Add(&result, [&](PoolRulesBase*, int, int, PoolPlayer*, std::any verdict) {
     if (!pending) return;  // a turn without a strike (time-out)
-    pending->verdict = VerdictText(verdict);
+    DescribeVerdict(verdict, *pending);
+    const std::vector<ShotRunner::Pot>& pots = table.Pots();
+    for (std::size_t i = potsAtStrike; i < pots.size(); ++i) pending->potted.push_back(pots[i].ball);
     pending->frames = turnFrames;
     pending->tableHash = table.Hash();
     result.turns.push_back(std::move(*pending));
@@ -197,11 +217,12 @@ MatchResult PlayMatch(const Orvane::PoolPhysics::TableLayout& layout, const Matc
       Turn turn;
       turn.gameTurn = rules->GameTurn();
       turn.player = static_cast<int>(slot);
-      turn.shot = ShotText(BrainOf(player));
+      DescribeShot(BrainOf(player), turn);
       turn.cueBall = cueBall;
       turn.impulse = impulse;
       pending = std::move(turn);
       turnFrames = 0;
+      potsAtStrike = table.Pots().size();
       recordPositions();
       player->Strike(impulse);
     });

@@ -26,6 +26,7 @@
 
 #include "ShotTable.h"
 #include "SvgPicture.h"
+#include "VerdictWords.h"
 #include "fixedmath/Fix64Vec3.h"
 #include "poolphysics/Fix64PhysImpulse.h"
 #include "poolphysics/TableLayout.h"
@@ -38,13 +39,23 @@ struct Turn {
   // The game turn and the slot of the player who struck.
   int gameTurn = 0;
   int player = -1;
-  // The chosen candidate: "ball 3 -> pocket 5, Success, score 87", or the
-  // strike at the nearest legal ball when nothing passes.
+  // The chosen candidate as the search gives it: "ball 3 -> pocket 5,
+  // Undefine, Success, Direct, score 87", or the strike at the nearest
+  // legal ball when nothing passes.
   std::string shot;
+  // The planned shot: the object ball and the pocket (collision index) of
+  // the chosen candidate; targetPocket -1 when no pot was found and the
+  // strike aims at the nearest legal ball, targetBall (-1 when unknown).
+  int targetBall = -1;
+  int targetPocket = -1;
   FixedMath::Fix64Vec3 cueBall;
   Orvane::PoolPhysics::Fix64PhysImpulse impulse;
   // The verdict's text (its lines joined by " | ").
   std::string verdict;
+  // The verdict for a person.
+  VerdictWords words;
+  // The balls that dropped during the shot, in the order they dropped.
+  std::vector<int> potted;
   int frames = 0;
   uint64_t tableHash = 0;
   // Every ball's path during the shot (when recorded), ascending id.

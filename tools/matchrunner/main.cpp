@@ -1,52 +1,56 @@
 // matchrunner: a headless match between two computer players on the
-// standard table, 8-ball by default or 9-ball, printing every turn's shot
-// and verdict and the winner; with --svg it also draws every shot.
+// standard table, 8-ball by default or 9-ball, printing every turn for a
+// person (the player, the planned shot, the strike, the balls potted and the
+// verdict in words) and a summary (the winner and how the game was won, every
+// player's turns, pots and fouls); with --svg it also draws every shot and
+// lists the pictures in DIR/index.html.
 //
-//   matchrunner [--game 8|9] [--seed N] [--max-turns N] [--svg DIR] [--quiet]
+//   matchrunner [--game 8|9] [--seed N] [--max-turns N] [--svg DIR]
+//               [--quiet | --verbose] [--log-level LEVEL]
 //   matchrunner --golden FILE
 //
-// --svg DIR writes DIR/turn-NNN.svg for every shot (the folder is made when
-// missing). --golden plays the matches of the determinism check and writes
-// their fingerprints instead. The turns go to the standard output; the
-// engine log (the shot search's debug lines among it) to the error output.
-// The exit status is 0 for a match that reached game over.
+// --help lists every option with its range and default (MatchCommandLine).
+// --verbose adds every turn's raw data and table hash and the fingerprint;
+// --quiet prints the summary only. --golden plays the matches of the
+// determinism check and writes their fingerprints instead.
+//
+// The engine log (the shot search's debug lines among it) stays off the
+// error output unless --log-level asks for it; it goes to DIR/engine.log
+// with --svg, and always to the engine's own log file in the data folder.
+// The exit status is 0 for a match that reached game over, 1 for one that
+// reached the turn limit or could not write a picture or the page, 2 for a
+// bad command line or an output path that cannot be written (checked
+// before the match).
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "IndexPage.h"
+#include "MatchCommandLine.h"
 #include "MatchGolden.h"
+#include "MatchReport.h"
 #include "MatchTable.h"
+#include "OptionReader.h"
+#include "OutputPath.h"
 #include "ShotTable.h"
 #include "SvgPicture.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
 
 namespace {
 
 using namespace MatchRunner;
 
-const char* kUsage =
-    "usage: matchrunner [--game 8|9] [--seed N] [--max-turns N] [--svg DIR] [--quiet]\n"
-    "       matchrunner --golden FILE\n";
-
+// A bad command line or output path: one line, exit status 2.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "matchrunner: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "matchrunner: %s (see --help)\n", message.c_str());
   return 2;
-}
-
-bool ParseInt(std::string_view text, long min, long max, long& value) {
-  const std::string s(text);
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtol(s.c_str(), &end, 10);
-  return errno == 0 && end == s.c_str() + s.size() && value >= min && value <= max;
 }
 
 int WriteGoldenFile(const Orvane::PoolPhysics::TableLayout& layout, const std::string& file) {
@@ -71,89 +75,104 @@ int WriteGoldenFile(const Orvane::PoolPhysics::TableLayout& layout, const std::s
   return 0;
 }
 
+// A copy of every engine log entry in a file of the output folder.
+class LogFile {
+ public:
+  ~LogFile() {
+    if (listener != 0) Engine::Log::RemoveListener(listener);
+    if (file != nullptr) std::fclose(file);
+  }
+  bool Open(const std::filesystem::path& path, std::string& error) {
+    file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+      error = "cannot write " + path.string();
+      return false;
+    }
+    listener = Engine::Log::AddListener([this](Engine::LogLevel level, std::string_view category,
+                                               std::string_view message) {
+      const std::lock_guard<std::mutex> lock(mutex);
+      std::fprintf(file, "[%s] [%.*s] %.*s\n", MatchCommandLine::LevelName(level), static_cast<int>(category.size()),
+                   category.data(), static_cast<int>(message.size()), message.data());
+    });
+    return true;
+  }
+
+ private:
+  std::FILE* file = nullptr;
+  int listener = 0;
+  std::mutex mutex;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  MatchOptions options;
-  std::string svgDir;
-  std::string goldenFile;
-  bool quiet = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    long number = 0;
-    if (arg == "--help" || arg == "-h") {
-      std::printf("%s", kUsage);
-      return 0;
-    } else if (arg == "--quiet") {
-      quiet = true;
-    } else if (arg == "--game") {
-      if (!value(v) || (v != "8" && v != "9")) return Fail("--game needs 8 or 9");
-      options.game = v == "9" ? GameKind::NineBall : GameKind::EightBall;
-    } else if (arg == "--seed") {
-      if (!value(v) || !ParseInt(v, INT32_MIN, INT32_MAX, number)) return Fail("--seed needs a 32-bit integer");
-      options.seed = static_cast<int32_t>(number);
-    } else if (arg == "--max-turns") {
-      if (!value(v) || !ParseInt(v, 1, 100000, number)) return Fail("--max-turns needs a count from 1 to 100000");
-      options.maxTurns = static_cast<int>(number);
-    } else if (arg == "--svg" || arg == "--golden") {
-      if (!value(v)) return Fail(std::string(arg) + " needs a path");
-      (arg == "--svg" ? svgDir : goldenFile) = std::string(v);
-    } else {
-      return Fail("unknown argument " + std::string(arg));
-    }
+  MatchCommandLine args;
+  ShotRunner::OptionReader reader(argc, argv);
+  std::string error;
+  if (!args.Parse(reader, error)) return Fail(error);
+  if (args.help) {
+    std::printf("%s", MatchCommandLine::Usage().c_str());
+    return 0;
+  }
+  Engine::Log::SetConsoleLevel(args.logLevel);
+  if (!args.goldenFile.empty() && !ShotRunner::CheckOutputFile(args.goldenFile, error)) return Fail(error);
+  const std::filesystem::path svgDir = args.svgDir;
+  LogFile logFile;
+  if (!svgDir.empty()) {
+    if (!ShotRunner::PrepareOutputFolder(svgDir, error)) return Fail(error);
+    if (!logFile.Open(svgDir / "engine.log", error)) return Fail(error);
   }
 
   Orvane::PoolPhysics::TableLayout layout;
-  std::string error;
   if (!ShotRunner::ShotTable::LoadStandard(layout, error)) return Fail(error);
-  if (!goldenFile.empty()) return WriteGoldenFile(layout, goldenFile);
+  if (!args.goldenFile.empty()) return WriteGoldenFile(layout, args.goldenFile);
 
-  if (!svgDir.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(svgDir, ec);
-    if (ec) return Fail("cannot make " + svgDir + ": " + ec.message());
-    options.recordPaths = true;
-  }
+  MatchOptions options;
+  options.game = args.game;
+  options.seed = args.seed;
+  options.maxTurns = args.maxTurns;
+  options.recordPaths = !svgDir.empty();
+  const std::string title =
+      std::string(GameName(options.game)) + ", seed " + std::to_string(options.seed) + ", two computer players";
+  std::printf("%s\n", title.c_str());
 
-  std::printf("%s, seed %d, two computer players\n", GameName(options.game), options.seed);
   int pictureErrors = 0;
+  std::vector<IndexEntry> pictures;
   options.onTurn = [&](const Turn& turn) {
-    const int number = turn.gameTurn;
-    if (!quiet) {
-      std::printf("turn %3d  player %d  shot: %s\n", number, turn.player, turn.shot.c_str());
-      std::printf("          strike: cue (%s, %s) impulse (%s, %s, %s)\n", turn.cueBall.x.ToString().c_str(),
-                  turn.cueBall.z.ToString().c_str(), turn.impulse.LinearImpulse.x.ToString().c_str(),
-                  turn.impulse.LinearImpulse.y.ToString().c_str(), turn.impulse.LinearImpulse.z.ToString().c_str());
-      std::printf("          verdict: %s\n", turn.verdict.c_str());
-      std::printf("          %d frames, table hash %016" PRIx64 "\n", turn.frames, turn.tableHash);
+    if (!args.quiet) {
+      for (const std::string& line : TurnLines(turn, layout, args.verbose)) std::printf("%s\n", line.c_str());
     }
-    if (!svgDir.empty()) {
-      char name[32];
-      std::snprintf(name, sizeof name, "turn-%03d.svg", number);
-      const std::filesystem::path file = std::filesystem::path(svgDir) / name;
-      const std::string title = std::string(GameName(options.game)) + " seed " + std::to_string(options.seed) +
-                                ", turn " + std::to_string(number) + ", player " + std::to_string(turn.player) + ": " +
-                                turn.shot;
-      std::string svgError;
-      if (!ShotRunner::WriteSvg(file, layout, turn.paths, title, svgError)) {
-        std::fprintf(stderr, "matchrunner: %s\n", svgError.c_str());
-        ++pictureErrors;
-      }
+    if (svgDir.empty()) return;
+    char name[32];
+    std::snprintf(name, sizeof name, "turn-%03d.svg", turn.gameTurn);
+    const std::string caption = TurnCaption(turn, layout);
+    std::string svgError;
+    // The picture's own title is short (the page has the whole caption).
+    const std::string pictureTitle = std::string(GameName(options.game)) + " seed " + std::to_string(options.seed) +
+                                     ", turn " + std::to_string(turn.gameTurn) + ", player " +
+                                     std::to_string(turn.player) + ": " + PlannedShotWords(turn, layout);
+    if (ShotRunner::WriteSvg(svgDir / name, layout, turn.paths, pictureTitle, svgError)) {
+      pictures.push_back({name, caption});
+    } else {
+      std::fprintf(stderr, "matchrunner: %s\n", svgError.c_str());
+      ++pictureErrors;
     }
   };
   const MatchResult result = PlayMatch(layout, options);
-  if (result.gameOver) {
-    std::printf("game over after %zu turns: player %d wins\n", result.turns.size(), result.winner);
-  } else {
-    std::printf("no game over after %zu turns (limit reached)\n", result.turns.size());
+
+  const std::vector<std::string> summary = SummaryLines(result, args.verbose);
+  for (const std::string& line : summary) std::printf("%s\n", line.c_str());
+  if (!svgDir.empty()) {
+    if (WriteIndexPage(svgDir / "index.html", title, summary, pictures, error)) {
+      std::printf("pictures: %s\n", (svgDir / "index.html").c_str());
+    } else {
+      std::fprintf(stderr, "matchrunner: %s\n", error.c_str());
+      ++pictureErrors;
+    }
   }
-  std::printf("fingerprint %016" PRIx64 "\n", result.Fingerprint());
-  if (!svgDir.empty()) std::printf("pictures: %s\n", svgDir.c_str());
+  Engine::Log::Flush();
+  const std::filesystem::path logPath =
+      svgDir.empty() ? Engine::Application::DataPath() / "engine.log" : svgDir / "engine.log";
+  std::printf("engine log: %s\n", logPath.c_str());
   return pictureErrors == 0 && result.gameOver ? 0 : 1;
 }

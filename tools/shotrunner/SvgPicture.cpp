@@ -22,6 +22,20 @@ std::string Num(float v) {
   return buffer;
 }
 
+// Text as XML character data.
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 struct Frame {
   float minX, maxX, minZ, maxZ;
   float X(float x) const { return (x - minX) * kScale; }
@@ -90,7 +104,7 @@ bool WriteSvg(const std::filesystem::path& file, const Orvane::PoolPhysics::Tabl
         << (path.id == 0 || path.potted ? "#000000" : "#ffffff") << "\">" << path.id << "</text>\n";
   }
   svg << "<text x=\"6\" y=\"" << Num(height - 10.0f) << "\" font-family=\"sans-serif\" font-size=\"12\" fill=\"#ffffff\">"
-      << title << "</text>\n";
+      << Escape(title) << "</text>\n";
   svg << "</svg>\n";
 
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -19,7 +19,8 @@ struct BallPath {
   std::vector<Engine::Vector3> points;
 };
 
-// Writes the picture; false with a message when the file cannot be written.
+// Writes the picture with the title under it (any text: it is escaped);
+// false with a message when the file cannot be written.
 bool WriteSvg(const std::filesystem::path& file, const Orvane::PoolPhysics::TableLayout& layout,
               const std::vector<BallPath>& paths, const std::string& title, std::string& error);
 

@@ -17,18 +17,19 @@
 // The default shot is the break: the cue ball on the head string (0, 0, -9)
 // struck at speed 80 straight up the table (0, 1) with the scripted break
 // armed. Numbers are read as single-precision values and converted to fixed
-// point as the cue striker does.
+// point as the cue striker does. --help lists every option with its range
+// and default (ShotCommandLine); a bad command line, table file or output
+// path ends, before the shot, with one line and exit status 2.
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "GoldenFile.h"
+#include "OptionReader.h"
+#include "OutputPath.h"
+#include "ShotCommandLine.h"
 #include "ShotSet.h"
 #include "ShotTable.h"
 #include "SvgPicture.h"
@@ -37,27 +38,6 @@
 namespace {
 
 using namespace ShotRunner;
-
-const char* kUsage =
-    "usage: shotrunner [--table FILE] [--speed S] [--dir X,Z] [--elevation RAD] [--tip X,Y]\n"
-    "                  [--cue X,Z] [--no-break] [--max-steps N] [--quiet] [--balls] [--svg FILE]\n"
-    "       shotrunner --shot NAME [--balls] [--quiet] [--svg FILE]\n"
-    "       shotrunner --golden FILE\n";
-
-bool ParseFloat(std::string_view text, float& value) {
-  const std::string s(text);
-  if (s.empty()) return false;
-  char* end = nullptr;
-  errno = 0;
-  value = std::strtof(s.c_str(), &end);
-  return errno == 0 && end == s.c_str() + s.size();
-}
-
-bool ParsePair(std::string_view text, float& a, float& b) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  return ParseFloat(text.substr(0, comma), a) && ParseFloat(text.substr(comma + 1), b);
-}
 
 const char* StateName(Orvane::PoolPhysics::BallState state) {
   switch (state) {
@@ -73,8 +53,9 @@ const char* StateName(Orvane::PoolPhysics::BallState state) {
   return "?";
 }
 
+// A bad command line: one line, exit status 2.
 int Fail(const std::string& message) {
-  std::fprintf(stderr, "shotrunner: %s\n%s", message.c_str(), kUsage);
+  std::fprintf(stderr, "shotrunner: %s (see --help)\n", message.c_str());
   return 2;
 }
 
@@ -98,83 +79,40 @@ int WriteGoldenFile(const TableLayout& layout, const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string tableFile = ShotTable::StandardTablePath().string();
-  std::string svgFile;
-  std::string goldenFile;
-  bool quiet = false;
-  bool balls = false;
-  std::string shotName;
-  int maxSteps = kShotStepLimit;
-  Shot shot;
-  shot.name = "shot";
-  bool cueGiven = false;
-  float f1 = 0;
-  float f2 = 0;
-
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    auto value = [&](std::string_view& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string_view v;
-    if (arg == "--help" || arg == "-h") {
-      std::printf("%s", kUsage);
-      return 0;
-    } else if (arg == "--quiet") {
-      quiet = true;
-    } else if (arg == "--balls") {
-      balls = true;
-    } else if (arg == "--shot") {
-      if (!value(v)) return Fail("--shot needs a shot name");
-      shotName = std::string(v);
-    } else if (arg == "--no-break") {
-      shot.armBreak = false;
-    } else if (arg == "--table" || arg == "--svg" || arg == "--golden") {
-      if (!value(v)) return Fail(std::string(arg) + " needs a file");
-      (arg == "--table" ? tableFile : arg == "--svg" ? svgFile : goldenFile) = std::string(v);
-    } else if (arg == "--speed" || arg == "--elevation") {
-      if (!value(v) || !ParseFloat(v, f1)) return Fail(std::string(arg) + " needs a number");
-      (arg == "--speed" ? shot.speed : shot.elevation) = Fix64(f1);
-    } else if (arg == "--dir" || arg == "--tip" || arg == "--cue") {
-      if (!value(v) || !ParsePair(v, f1, f2)) return Fail(std::string(arg) + " needs two numbers, as X,Z");
-      if (arg == "--dir") {
-        shot.direction = Fix64Vec3(f1, 0.0f, f2);
-      } else if (arg == "--tip") {
-        shot.tip = Fix64Vec2(Fix64(f1), Fix64(f2));
-      } else {
-        shot.cue = Fix64Vec3(f1, 0.0f, f2);
-        cueGiven = true;
-      }
-    } else if (arg == "--max-steps") {
-      if (!value(v) || !ParseFloat(v, f1) || f1 < 1.0f || f1 > 1000000.0f) {
-        return Fail("--max-steps needs a count from 1 to 1000000");
-      }
-      maxSteps = static_cast<int>(f1);
-    } else {
-      return Fail("unknown argument " + std::string(arg));
-    }
+  ShotCommandLine args;
+  OptionReader reader(argc, argv);
+  std::string error;
+  if (!args.Parse(reader, error)) return Fail(error);
+  if (args.help) {
+    std::printf("%s", ShotCommandLine::Usage().c_str());
+    return 0;
+  }
+  for (const std::string* file : {&args.svgFile, &args.goldenFile}) {
+    if (!file->empty() && !CheckOutputFile(*file, error)) return Fail(error);
   }
 
   TableLayout layout;
-  std::string error;
-  if (!TableLayout::TryLoad(tableFile, layout, error)) return Fail(error);
-  if (!goldenFile.empty()) return WriteGoldenFile(layout, goldenFile);
-  if (!shotName.empty()) {
+  if (!TableLayout::TryLoad(args.tableFile, layout, error)) return Fail(error);
+  if (!args.goldenFile.empty()) return WriteGoldenFile(layout, args.goldenFile);
+  Shot shot = args.shot;
+  if (!args.shotName.empty()) {
     bool found = false;
     for (const Shot& named : DeterminismShots()) {
-      if (named.name == shotName) {
+      if (named.name == args.shotName) {
         shot = named;
-        found = cueGiven = true;
+        found = true;
       }
     }
-    if (!found) return Fail("no shot named " + shotName);
+    if (!found) return Fail("--shot: no shot named " + OptionReader::Quote(args.shotName));
+  } else if (args.cueGiven) {
+    if (!args.CheckOnTable(layout, error)) return Fail(error);
+  } else if (const TableLayout::BallData* cue = layout.FindBall(0)) {
+    shot.cue = static_cast<Fix64Vec3>(cue->position);
   }
-  if (!cueGiven) {
-    if (const TableLayout::BallData* cue = layout.FindBall(0)) shot.cue = static_cast<Fix64Vec3>(cue->position);
-  }
-  if (shot.direction.x == Fix64::Zero && shot.direction.z == Fix64::Zero) return Fail("--dir must not be zero");
+  const std::string& svgFile = args.svgFile;
+  const bool quiet = args.quiet;
+  const bool balls = args.balls;
+  const int maxSteps = args.maxSteps;
 
   ShotTable table(layout);
   std::vector<BallPath> paths;
