@@ -12,12 +12,15 @@
 // shows the change while its event runs is fixed per operation.
 //
 // Events go to the listeners of that moment, in the order they subscribed;
-// an event without listeners is not raised. A failure thrown by a listener
-// passes to the caller; the list keeps the state it had reached when the
-// event was raised. Broken arguments fail before anything changes, with
-// ArgumentOutOfRangeException, ArgumentException or ArgumentNullException
-// (for an empty predicate or comparison; a target span or a source range
-// cannot be missing in C++, so those have no null case).
+// an event without listeners is not raised. Every item an event passes is a
+// copy held by the operation for the whole event, never a slot of the
+// storage: a listener may change the list (even make the storage move)
+// without changing or invalidating the item that later listeners get. A
+// failure thrown by a listener passes to the caller; the list keeps the state
+// it had reached when the event was raised. Broken arguments fail before
+// anything changes, with ArgumentOutOfRangeException, ArgumentException or
+// ArgumentNullException (for an empty predicate or comparison; a target span
+// or a source range cannot be missing in C++, so those have no null case).
 //
 // Storage: absent at first (Capacity 0); it grows to 16 slots and then
 // doubles as needed, and never shrinks by itself. Slots from Count upward are
@@ -104,8 +107,8 @@ class EList {
   // Count does not yet include it (the index passed equals Count).
   void Add(T item) {
     Grow(count + 1);
-    items[Slot(count)] = std::move(item);
-    if (EventOnAdd.HasListeners()) EventOnAdd.Invoke(*this, count, items[Slot(count)]);
+    items[Slot(count)] = item;
+    if (EventOnAdd.HasListeners()) EventOnAdd.Invoke(*this, count, item);
     ++count;
   }
 
@@ -118,9 +121,9 @@ class EList {
     }
     Grow(count + 1);
     for (int i = count; i > index; --i) items[Slot(i)] = std::move(items[Slot(i - 1)]);
-    items[Slot(index)] = std::move(item);
+    items[Slot(index)] = item;
     ++count;
-    if (EventOnAdd.HasListeners()) EventOnAdd.Invoke(*this, index, items[Slot(index)]);
+    if (EventOnAdd.HasListeners()) EventOnAdd.Invoke(*this, index, item);
   }
 
   // Appends the items in order. When EventOnAdd has listeners, each item is
@@ -135,9 +138,10 @@ class EList {
     const bool raise = EventOnAdd.HasListeners();
     int added = 0;
     for (auto it = std::ranges::begin(range); added < n; ++it, ++added) {
-      items[Slot(count)] = static_cast<T>(*it);
+      const T item = static_cast<T>(*it);
+      items[Slot(count)] = item;
       ++count;
-      if (raise) EventOnAdd.Invoke(*this, count - 1, items[Slot(count - 1)]);
+      if (raise) EventOnAdd.Invoke(*this, count - 1, item);
     }
   }
   void AddRange(std::initializer_list<T> range) { AddRange(std::span<const T>(range.begin(), range.size())); }

@@ -6,6 +6,7 @@
 #include "fixedmath/Fix64Mathf.h"
 #include "fixedmath/Region3/FixRegionFn.h"
 #include "poolphysics/FixedPhysicsf.h"
+#include "poolphysics/ITableSimulatorService.h"
 
 namespace Orvane::PoolPhysics {
 
@@ -207,6 +208,10 @@ Cushion::~Cushion() = default;
 void Cushion::OnCreate() {
   if (const Engine::Transform* own = GetTransform()) position = static_cast<Fix64Vec3>(own->Position());
   ObjectUpdate();
+}
+
+void Cushion::OnDestroy() {
+  if (ITableSimulatorService* simulator = ITableSimulatorService::Current()) simulator->ForgetCushion(this);
 }
 
 bool Cushion::ObjectUpdate() {

@@ -234,6 +234,8 @@ class Cushion : public PhysicsObject, public ICushion {
 
  protected:
   void OnCreate() override;
+  // Being destroyed: the scene's table simulator forgets the cushion.
+  void OnDestroy() override;
 
   std::vector<Engine::Vector3> points;
   int colliIndex = -1;

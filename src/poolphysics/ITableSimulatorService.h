@@ -7,6 +7,8 @@
 //     and unregisters itself when switched off (RemoveBall); without a
 //     simulator only the ball's flag changes; a ball being destroyed has the
 //     simulator forget it (ForgetBall);
+//   - a cushion or pocket being destroyed has the simulator forget it
+//     (ForgetCushion, ForgetPocket), so that no engine steps over it later;
 //   - the ball's friction step reads four tuning values; without a simulator
 //     it uses their initial values (PhysicsConstants);
 //   - a pocket asks whether a potted ball is registered (only a registered
@@ -26,6 +28,8 @@
 namespace Orvane::PoolPhysics {
 
 class Ball;
+class Cushion;
+class Pocket;
 
 class ITableSimulatorService {
  public:
@@ -39,6 +43,10 @@ class ITableSimulatorService {
   // The ball is being destroyed: it leaves the registration and the main
   // engine, so that nothing keeps a pointer to it.
   virtual void ForgetBall(Ball* ball) = 0;
+  // The cushion or pocket is being destroyed: it leaves the simulator's
+  // lists, its main engine and every mirror of the table.
+  virtual void ForgetCushion(Cushion* cushion) = 0;
+  virtual void ForgetPocket(Pocket* pocket) = 0;
   // Whether the ball is one of the registered balls.
   virtual bool IsRegisteredBall(const Ball* ball) const = 0;
   // The signal raised when a registered ball is potted.

@@ -1,5 +1,7 @@
 #include "poolphysics/PhysicsObjectRemover.h"
 
+#include <vector>
+
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
@@ -43,12 +45,16 @@ void PhysicsObjectRemover::OnApplicationQuit() { ReleaseInstace(); }
 
 void PhysicsObjectRemover::RemoveItemsFromSimulator() {
   if (ITableBodyRemovalService* simulator = ITableBodyRemovalService::Current()) {
-    simulator->RemoveObjects(m_itemRequireRemove);
+    std::vector<PhysicsObject*> bodies;
+    bodies.reserve(m_itemRequireRemove.size());
+    for (const Engine::Handle<PhysicsObject>& item : m_itemRequireRemove) bodies.push_back(item.Get());
+    simulator->RemoveObjects(bodies);
     simulator->PoolReinstate();
   }
   Engine::Transform* park = GetTransform();
-  for (PhysicsObject* body : m_itemRequireRemove) {
-    if (body == nullptr || !body->IsAlive()) continue;
+  for (const Engine::Handle<PhysicsObject>& item : m_itemRequireRemove) {
+    PhysicsObject* body = item.Get();
+    if (body == nullptr) continue;
     body->SetEnabled(false);
     Engine::Transform* own = body->GetTransform();
     if (own != nullptr && park != nullptr) own->SetParent(park);

@@ -4,6 +4,10 @@
 // simulator lives in a higher library and is reached through
 // ITableBodyRemovalService.
 //
+// The list holds handles, so a listed body that is destroyed before the
+// removal reads as absent (null) and is neither handed to the simulator nor
+// touched.
+//
 // One remover is the current instance of the scene: a remover made while
 // another is current destroys that one and takes its place; the current one
 // forgets itself when it is destroyed or the application quits.
@@ -35,13 +39,14 @@ class PhysicsObjectRemover : public Engine::Component {
   static void ReleaseInstace();
 
   // The bodies to remove; callers fill the list.
-  std::vector<PhysicsObject*>& ItemsRequireRemove() { return m_itemRequireRemove; }
-  const std::vector<PhysicsObject*>& ItemsRequireRemove() const { return m_itemRequireRemove; }
+  std::vector<Engine::Handle<PhysicsObject>>& ItemsRequireRemove() { return m_itemRequireRemove; }
+  const std::vector<Engine::Handle<PhysicsObject>>& ItemsRequireRemove() const { return m_itemRequireRemove; }
   // Empties the list.
   void Release() { m_itemRequireRemove.clear(); }
-  // The simulator removes every listed body and renumbers its table; then
-  // each listed body is switched off and its object moved under this one.
-  // The list stays as it is.
+  // The simulator removes every listed body and renumbers its table (it is
+  // handed the list in order, null for an absent body); then each listed
+  // body that still exists is switched off and its object moved under this
+  // one. The list stays as it is.
   void RemoveItemsFromSimulator();
 
  protected:
@@ -52,7 +57,7 @@ class PhysicsObjectRemover : public Engine::Component {
  private:
   static inline Engine::Handle<PhysicsObjectRemover> instance;
 
-  std::vector<PhysicsObject*> m_itemRequireRemove;
+  std::vector<Engine::Handle<PhysicsObject>> m_itemRequireRemove;
 };
 
 }  // namespace Orvane::PoolPhysics

@@ -23,6 +23,10 @@ void Pocket::OnCreate() {
   Preload();
 }
 
+void Pocket::OnDestroy() {
+  if (ITableSimulatorService* simulator = ITableSimulatorService::Current()) simulator->ForgetPocket(this);
+}
+
 void Pocket::ObjectUpdate() { UpdateRadiusAndBox(); }
 
 void Pocket::UpdateRadiusAndBox() {

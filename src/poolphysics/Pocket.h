@@ -69,6 +69,8 @@ class Pocket : public PhysicsObject, public IPocket {
 
  protected:
   void OnCreate() override;
+  // Being destroyed: the scene's table simulator forgets the pocket.
+  void OnDestroy() override;
   void UpdateRadiusAndBox();
 
   PotEvent eventOnPot;

@@ -1,5 +1,6 @@
 #include "simulator/MirrorPoolCore.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Runtime.h"
@@ -133,6 +134,22 @@ void MirrorPoolCore<Tball, Tcushion, Tpocket>::SetTableToSource(std::span<Tcushi
   pockets.assign(pocketsSource.begin(), pocketsSource.end());
   engine.AddItem(cushions);
   engine.AddItem(pockets);
+}
+
+template <class Tball, class Tcushion, class Tpocket>
+void MirrorPoolCore<Tball, Tcushion, Tpocket>::ForgetCushion(Tcushion* cushion) {
+  const auto found = std::find(cushions.begin(), cushions.end(), cushion);
+  if (found == cushions.end()) return;
+  cushions.erase(found);
+  engine.RemoveItem(cushion);
+}
+
+template <class Tball, class Tcushion, class Tpocket>
+void MirrorPoolCore<Tball, Tcushion, Tpocket>::ForgetPocket(Tpocket* pocket) {
+  const auto found = std::find(pockets.begin(), pockets.end(), pocket);
+  if (found == pockets.end()) return;
+  pockets.erase(found);
+  engine.RemoveItem(pocket);
 }
 
 template <class Tball, class Tcushion, class Tpocket>

@@ -253,6 +253,10 @@ class MirrorPoolCore : public IRecordablePool {
                    std::span<Tpocket* const> pocketsSource);
   void SetBySource(const std::vector<Tball*>* balls, const std::vector<Tcushion*>* cushionsSource,
                    const std::vector<Tpocket*>* pocketsSource);
+  // The table's cushion or pocket is going away: it leaves the mirror's list
+  // and engine; nothing when the mirror does not hold it.
+  void ForgetCushion(Tcushion* cushion);
+  void ForgetPocket(Tpocket* pocket);
 
   // The source's slot gets a ghost of it (or its ghost imports it again),
   // which then takes part; nothing for a negative id.

@@ -325,6 +325,25 @@ void PhysicsSimulator::ForgetBall(Ball* ball) {
   m_mainEngine.RemoveItem(ball);
 }
 
+void PhysicsSimulator::ForgetCushion(Cushion* cushion) {
+  const auto found = std::find(m_cushions.begin(), m_cushions.end(), cushion);
+  if (found != m_cushions.end()) m_cushions.erase(found);
+  m_mainEngine.RemoveItem(cushion);
+  m_mirrors.ForEach([cushion](MirrorPool& mirror) { mirror.ForgetCushion(cushion); });
+}
+
+void PhysicsSimulator::ForgetPocket(Pocket* pocket) {
+  const auto found = std::find(m_pockets.begin(), m_pockets.end(), pocket);
+  if (found != m_pockets.end()) m_pockets.erase(found);
+  m_mainEngine.RemoveItem(pocket);
+  m_mirrors.ForEach([pocket](MirrorPool& mirror) { mirror.ForgetPocket(pocket); });
+  std::vector<Ball*> into;
+  for (const auto& [ball, held] : m_beingPottedBalls) {
+    if (held == pocket) into.push_back(ball);
+  }
+  for (Ball* ball : into) m_beingPottedBalls.Remove(ball);
+}
+
 bool PhysicsSimulator::IsRegisteredBall(const Ball* ball) const {
   return ball != nullptr && std::find(m_balls.begin(), m_balls.end(), ball) != m_balls.end();
 }

@@ -228,6 +228,11 @@ class PhysicsSimulator : public InSceneSingleton<PhysicsSimulator>,
   // A ball being destroyed leaves the list, the potted-ball record and the
   // main engine, without the remove signal.
   void ForgetBall(Ball* ball) override;
+  // A cushion or pocket being destroyed leaves its list, the main engine and
+  // every mirror of the bank (spares included), without the remove signal; a
+  // pocket also leaves the potted-ball record.
+  void ForgetCushion(Cushion* cushion) override;
+  void ForgetPocket(Pocket* pocket) override;
   bool IsRegisteredBall(const Ball* ball) const override;
   void RaiseBallInPocket() override;
   // Re-links every item of the main engine's grid.

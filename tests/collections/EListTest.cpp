@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collections/EList.h"
@@ -262,6 +263,52 @@ TEST(EListTest, AListenerFailureLeavesTheStateOfThatMoment) {
   EXPECT_EQ(list.Count(), 1);  // stored, but Count was not yet increased
   EXPECT_THROW(list.Insert(0, "z"), Orvane::InvalidOperationException);
   EXPECT_EQ(Items(list), "za");  // Insert had already counted the item
+}
+
+// A listener that changes the list while an added event runs: the listener
+// after it still gets the added item itself, whatever became of its slot
+// (moved, overwritten, cleared) or of the whole storage.
+struct ChangeDuringAddCase {
+  std::string name;
+  std::function<void(List&)> add;
+  std::function<void(List&)> change;
+};
+
+TEST(EListTest, AListenerThatChangesTheListLeavesLaterListenersTheAddedItem) {
+  const std::pair<const char*, std::function<void(List&)>> adds[] = {
+      {"Add", [](List& l) { l.Add("new"); }},
+      {"Insert", [](List& l) { l.Insert(1, "new"); }},
+      {"AddRange", [](List& l) { l.AddRange({std::string("new")}); }},
+  };
+  const std::pair<const char*, std::function<void(List&)>> changes[] = {
+      {"moves the storage", [](List& l) { l.SetCapacity(64); }},
+      {"inserts in front", [](List& l) { l.Insert(0, "front"); }},
+      {"removes the first item", [](List& l) { l.RemoveAt(0); }},
+      {"clears the list", [](List& l) { l.Clear(); }},
+  };
+  std::vector<ChangeDuringAddCase> cases;
+  for (const auto& [addName, add] : adds) {
+    for (const auto& [changeName, change] : changes) {
+      cases.push_back({std::string(addName) + ", the first listener " + changeName, add, change});
+    }
+  }
+  for (const ChangeDuringAddCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    List list;
+    list.AddRange({"a", "b"});
+    bool changed = false;
+    list.EventOnAdd.Add(&changed, [&](List& l, int, const std::string&) {
+      if (changed) return;
+      changed = true;
+      c.change(l);
+    });
+    std::vector<std::string> seen;
+    list.EventOnAdd.Add(&seen, [&](List&, int, const std::string& item) { seen.push_back(item); });
+    c.add(list);
+    EXPECT_TRUE(changed);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), "new");
+  }
 }
 
 TEST(EListTest, EnumerationGoesOnByIndex) {

@@ -332,4 +332,16 @@ TEST_F(CushionScene, BuiltAtCreationAndACustomCushionAgainAtStart) {
   EXPECT_EQ(custom->Collider().Count(), 3);
 }
 
+// A cushion being destroyed has the table simulator forget it once, when its
+// frame ends.
+TEST_F(CushionScene, ADestroyedCushionIsForgottenByTheSimulator) {
+  FakeSimulator simulator;
+  Engine::SceneObject* object = Engine::SceneObject::Create("Rail");
+  Cushion* cushion = object->AddComponent<CustomCushion>(std::vector<Engine::Vector3>{{-5, 0, 0}, {5, 0, 0}}, 4);
+  object->Destroy();
+  EXPECT_TRUE(simulator.forgotten.empty());
+  Frame();
+  EXPECT_EQ(simulator.forgotten, (std::vector<PhysicsObject*>{cushion}));
+}
+
 }  // namespace

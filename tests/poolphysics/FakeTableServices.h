@@ -9,9 +9,11 @@
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Fix64Vec3.h"
 #include "poolphysics/Ball.h"
+#include "poolphysics/Cushion.h"
 #include "poolphysics/IPoolRulesService.h"
 #include "poolphysics/ITableSimulatorService.h"
 #include "poolphysics/PhysicsConstants.h"
+#include "poolphysics/Pocket.h"
 
 namespace PoolTest {
 
@@ -51,6 +53,8 @@ class FakeSimulator : public Orvane::PoolPhysics::ITableSimulatorService {
     const auto found = std::find(registered.begin(), registered.end(), ball);
     if (found != registered.end()) registered.erase(found);
   }
+  void ForgetCushion(Orvane::PoolPhysics::Cushion* cushion) override { forgotten.push_back(cushion); }
+  void ForgetPocket(Orvane::PoolPhysics::Pocket* pocket) override { forgotten.push_back(pocket); }
   bool IsRegisteredBall(const Ball* ball) const override {
     return std::find(registered.begin(), registered.end(), ball) != registered.end();
   }
@@ -62,6 +66,8 @@ class FakeSimulator : public Orvane::PoolPhysics::ITableSimulatorService {
   Fix64 BallGravity() const override { return gravity; }
 
   std::vector<Ball*> registered;
+  // The cushions and pockets forgotten, in order.
+  std::vector<PhysicsObject*> forgotten;
   int addCalls = 0;
   int removeCalls = 0;
   int forgetCalls = 0;

@@ -85,6 +85,38 @@ TEST_F(Remover, TheListedBodiesLeaveTheSimulatorAndAreParked) {
   EXPECT_TRUE(remover->ItemsRequireRemove().empty());
 }
 
+// A listed body destroyed before the removal, its memory gone with the end
+// of the frame, reads as absent: the simulator is handed null in its place
+// and nothing touches it; the others are removed and parked as usual.
+TEST_F(Remover, AListedBodyDestroyedBeforeTheRemovalIsPassedOverAsAbsent) {
+  struct Case {
+    const char* name;
+    void (*destroy)(Ball&);
+  };
+  const Case cases[] = {
+      {"its scene object destroyed", [](Ball& ball) { ball.GetSceneObject()->Destroy(); }},
+      {"its component destroyed", [](Ball& ball) { ball.Destroy(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeRemoval simulator;
+    PhysicsObjectRemover* remover = PhysicsObjectRemover::Instance();
+    remover->Release();
+    Ball* gone = MakeBall("Gone");
+    Ball* kept = MakeBall("Kept");
+    remover->ItemsRequireRemove() = {gone, kept};
+    c.destroy(*gone);
+    Frame();
+    remover->RemoveItemsFromSimulator();
+    EXPECT_EQ(simulator.removed, (std::vector<PhysicsObject*>{nullptr, kept}));
+    EXPECT_FALSE(kept->Enabled());
+    EXPECT_EQ(kept->GetTransform()->Parent(), remover->GetTransform());
+    ASSERT_EQ(remover->ItemsRequireRemove().size(), 2u);
+    EXPECT_EQ(remover->ItemsRequireRemove()[0], nullptr);
+    EXPECT_EQ(remover->ItemsRequireRemove()[1], kept);
+  }
+}
+
 TEST_F(Remover, WithoutASimulatorTheBodiesAreStillParked) {
   PhysicsObjectRemover* remover = PhysicsObjectRemover::Instance();
   Ball* a = MakeBall("A");

@@ -181,4 +181,17 @@ TEST_F(PocketScene, CustomPocketSkipsThePreloadAndUpdatesAtStart) {
   EXPECT_EQ(pocket->Radius(), URaw(0x118B3A62A));
 }
 
+// A pocket being destroyed has the table simulator forget it once, when its
+// frame ends (a custom pocket too).
+TEST_F(PocketScene, ADestroyedPocketIsForgottenByTheSimulator) {
+  FakeSimulator simulator;
+  Pocket* plain = Engine::SceneObject::Create("Pocket")->AddComponent<Pocket>(Fix64Vec3::Zeros, 1.0f, 0);
+  Pocket* custom = Engine::SceneObject::Create("Custom")->AddComponent<CustomPocket>(Fix64Vec3::Zeros, 1.0f, 1);
+  custom->Destroy();
+  plain->GetSceneObject()->Destroy();
+  EXPECT_TRUE(simulator.forgotten.empty());
+  Frame();
+  EXPECT_EQ(simulator.forgotten, (std::vector<PhysicsObject*>{custom, plain}));
+}
+
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SimulatorTableFixture.h"
@@ -17,8 +19,10 @@
 #include "poolphysics/IBallDropService.h"
 #include "poolphysics/ITableBodyRemovalService.h"
 #include "poolphysics/ITableSimulatorService.h"
+#include "poolphysics/PhysicsObjectRemover.h"
 #include "poolphysics/Pocket.h"
 #include "simulator/FakeBreaking.h"
+#include "simulator/MirrorPool.h"
 #include "simulator/PhysicsSimulator.h"
 
 namespace {
@@ -29,6 +33,8 @@ using Orvane::PoolPhysics::IBallDropService;
 using Orvane::PoolPhysics::IPoolFakeBreaker;
 using Orvane::PoolPhysics::ITableBodyRemovalService;
 using Orvane::PoolPhysics::ITableSimulatorService;
+using Orvane::PoolPhysics::MirrorPool;
+using Orvane::PoolPhysics::PhysicsObjectRemover;
 
 // A table item of no kind the table knows.
 class OtherItem : public IPhysicsObject {
@@ -369,6 +375,97 @@ TEST_F(SimulatorStartUp, ReplacingTheBreakModifierUninstallsTheOldOne) {
   EXPECT_FALSE(Sim().firstCollision());
   Sim().SetFirstCollision(true);
   EXPECT_FALSE(Sim().firstCollision());
+}
+
+// ---- bodies destroyed while the table runs ------------------------------------------------------
+
+struct DestroyedBodyCase {
+  const char* name;
+  bool pocket;         // a pocket, else a cushion
+  bool componentOnly;  // the body's component destroyed, else its scene object
+};
+
+class DestroyedTableBody : public SimulatorTable, public ::testing::WithParamInterface<DestroyedBodyCase> {
+ protected:
+  template <class T>
+  static bool Holds(const std::vector<T*>& list, const PhysicsObject* body) {
+    return std::find(list.begin(), list.end(), body) != list.end();
+  }
+};
+
+// A cushion or pocket destroyed while the table runs leaves, when its frame
+// ends, the simulator's list, the main engine and every mirror (in use or
+// spare); a pocket also leaves the potted-ball record. The main table and
+// the mirrors then step on without it.
+TEST_P(DestroyedTableBody, LeavesTheTableAndEveryMirror) {
+  const DestroyedBodyCase& c = GetParam();
+  LoadStandard();
+  MirrorPool* inUse = Sim().GetMirror("aimMirror", true);
+  MirrorPool* spare = Sim().GetMirror();
+  ASSERT_TRUE(Sim().ReleaseMirror(spare));
+  Pocket* pocket = Sim().GetPockets()[2];
+  Cushion* cushion = Sim().GetCushions()[2];
+  PhysicsObject* body = c.pocket ? static_cast<PhysicsObject*>(pocket) : cushion;
+  Ball* intoIt = BallWithId(3);
+  Ball* intoAnother = BallWithId(5);
+  Sim().Responses().PotTheBall(intoIt, pocket);
+  Sim().Responses().PotTheBall(intoAnother, Sim().GetPockets()[4]);
+
+  if (c.componentOnly) {
+    body->Destroy();
+  } else {
+    body->GetSceneObject()->Destroy();
+  }
+  Step();  // the frame ends: the body is gone
+
+  const std::size_t cushions = c.pocket ? 6u : 5u;
+  const std::size_t pockets = c.pocket ? 5u : 6u;
+  EXPECT_EQ(Sim().GetCushions().size(), cushions);
+  EXPECT_EQ(Sim().GetPockets().size(), pockets);
+  EXPECT_FALSE(Holds(Sim().GetCushions(), body) || Holds(Sim().GetPockets(), body));
+  EXPECT_EQ(CountIn(Sim().Engine().Cushions()), static_cast<int>(cushions));
+  EXPECT_EQ(CountIn(Sim().Engine().Pockets()), static_cast<int>(pockets));
+  EXPECT_EQ(Sim().BeingPottedBalls().Find(intoIt) == nullptr, c.pocket);
+  EXPECT_NE(Sim().BeingPottedBalls().Find(intoAnother), nullptr);
+  for (MirrorPool* mirror : {inUse, spare}) {
+    EXPECT_EQ(mirror->CushionList().size(), cushions);
+    EXPECT_EQ(mirror->PocketList().size(), pockets);
+    EXPECT_EQ(CountIn(mirror->Engine().Cushions()), static_cast<int>(cushions));
+    EXPECT_EQ(CountIn(mirror->Engine().Pockets()), static_cast<int>(pockets));
+  }
+
+  Step(2);
+  inUse->PushOneFrameCore();
+  ASSERT_EQ(Sim().GetMirror(), spare);  // the spare is taken again
+  spare->PushOneFrameCore();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, DestroyedTableBody,
+    ::testing::Values(DestroyedBodyCase{"CushionObject", false, false}, DestroyedBodyCase{"CushionComponent", false, true},
+                      DestroyedBodyCase{"PocketObject", true, false}, DestroyedBodyCase{"PocketComponent", true, true}),
+    [](const ::testing::TestParamInfo<DestroyedBodyCase>& p) { return std::string(p.param.name); });
+
+// The body remover on the scene's own simulator: a listed ball destroyed
+// before the removal (its memory gone with the frame) is passed over, the
+// other listed bodies leave the table.
+TEST_F(SimulatorRegistration, TheRemoverPassesOverAListedBallDestroyedBeforeTheRemoval) {
+  PhysicsObjectRemover* remover = PhysicsObjectRemover::Instance();
+  Ball* gone = BallWithId(3);
+  Ball* kept = BallWithId(5);
+  Cushion* cushion = Sim().GetCushions()[1];
+  remover->ItemsRequireRemove() = {gone, kept, cushion};
+  gone->GetSceneObject()->Destroy();
+  Step();
+  remover->RemoveItemsFromSimulator();
+  EXPECT_EQ(Sim().GetBalls().size(), 14u);
+  EXPECT_FALSE(Sim().IsRegisteredBall(kept));
+  EXPECT_EQ(Sim().GetCushions().size(), 5u);
+  EXPECT_EQ(CountIn(Sim().Engine().Cushions()), 5);
+  EXPECT_EQ(removed, (std::vector<IPhysicsObject*>{kept, cushion}));
+  EXPECT_FALSE(kept->Enabled());
+  EXPECT_FALSE(cushion->Enabled());
+  Step();
 }
 
 // ---- collision callbacks ----------------------------------------------------------------------
