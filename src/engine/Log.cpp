@@ -2,7 +2,7 @@
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <map>
@@ -53,15 +53,18 @@ class ListenerSink final : public spdlog::sinks::base_sink<std::mutex> {
 struct LogState {
   std::mutex mutex;
   std::vector<spdlog::sink_ptr> sinks;
+  spdlog::sink_ptr console;
   std::shared_ptr<ListenerSink> listeners;
   std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
 
   LogState() {
     listeners = std::make_shared<ListenerSink>();
-    sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    sinks.push_back(console);
     try {
       const auto file = Application::DataPath() / "engine.log";
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false));
+      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), Log::kFileSizeLimit,
+                                                                             Log::kOlderFiles));
     } catch (const spdlog::spdlog_ex& e) {
       sinks.front()->log(spdlog::details::log_msg("Engine", spdlog::level::warn,
                                                   std::string("The log file cannot be opened: ") + e.what()));
@@ -98,6 +101,12 @@ void Log::Write(LogLevel level, std::string_view category, std::string_view mess
 int Log::AddListener(Listener listener) { return State().listeners->Add(std::move(listener)); }
 
 void Log::RemoveListener(int id) { State().listeners->Remove(id); }
+
+void Log::SetConsoleLevel(LogLevel level) {
+  const int value = static_cast<int>(level);
+  State().console->set_level(value >= 0 && value <= 6 ? static_cast<spdlog::level::level_enum>(value)
+                                                      : spdlog::level::off);
+}
 
 void Log::Flush() {
   LogState& state = State();

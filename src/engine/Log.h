@@ -1,9 +1,13 @@
 #pragma once
 // Log: the engine log. Every entry goes, with its level and category, to the
 // console, to the log file and to the listeners (through spdlog). The file is
-// "engine.log" in the game's data folder, opened on the first entry.
-// Entries may come from any thread.
+// "engine.log" in the game's data folder, opened on the first entry. It is
+// kept within bounds: once an entry would take it past kFileSizeLimit bytes
+// it becomes "engine.1.log" (the older ones moving on to "engine.2.log" and
+// so on, kOlderFiles in all, the oldest dropped) and a new "engine.log"
+// begins. Entries may come from any thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -19,6 +23,9 @@ class Log {
 
   Log() = delete;
 
+  static constexpr std::size_t kFileSizeLimit = 5 * 1024 * 1024;
+  static constexpr std::size_t kOlderFiles = 3;
+
   static void Write(LogLevel level, std::string_view category, std::string_view message);
   // Entries of the category "Engine".
   static void Info(std::string_view message) { Write(LogLevel::Information, "Engine", message); }
@@ -30,6 +37,9 @@ class Log {
   static void RemoveListener(int id);
   // Writes out whatever the sinks still buffer.
   static void Flush();
+  // Entries below the level stay off the console (the file and the
+  // listeners still get them). Every entry reaches the console at first.
+  static void SetConsoleLevel(LogLevel level);
 };
 
 }  // namespace Engine
