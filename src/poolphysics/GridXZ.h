@@ -133,10 +133,10 @@ class GridXZ {
 
   // The most cells a grid deploys, whatever region it is given: every layer
   // holds one list per cell (24 bytes each when empty), so this keeps a layer
-  // under 25 MB. A table of the largest accepted size (table files keep every
-  // body within 1024 units of the centre and radii within 64) needs fewer than
-  // 800,000 cells of the step engine's 2.5-unit size.
-  static constexpr int64_t kMaxCells = int64_t{1} << 20;
+  // under 7 MB. A table of the largest accepted size (table files keep every
+  // body within 256 units of the centre and radii within 64) needs fewer than
+  // 70,000 cells of the step engine's 2.5-unit size.
+  static constexpr int64_t kMaxCells = int64_t{1} << 18;
 
   GridXZ() = default;
   GridXZ(const GridXZ&) = delete;

@@ -24,8 +24,11 @@
 // table with a missing, negative or repeated index is refused.
 //
 // Bounds: a table is a few dozen units across (a ball's radius is 0.5), and
-// the broad phase lays cells of a few units over the hull of every body, so
-// the hull must stay small enough for a grid of bounded size. Every
+// the broad phase lays cells of a few units over the hull of every body and
+// links each body to every cell its box covers, once per step, so the hull
+// must stay small enough for a grid of bounded size and a bounded step: at
+// 256 units from the centre the grid holds some 70,000 cells and a body
+// spanning the whole table costs well under a millisecond a step. Every
 // coordinate (cushion points, pocket and ball positions, the ball-in-hand
 // corners) lies in [-kMaxCoordinate, kMaxCoordinate]; a pocket's capture
 // radius (radiusFactor x kPocketRadiusPerFactor) lies in (0, kMaxRadius].
@@ -49,7 +52,7 @@
 namespace Orvane::PoolPhysics {
 
 struct TableLayout {
-  static constexpr float kMaxCoordinate = 1024.0f;
+  static constexpr float kMaxCoordinate = 256.0f;
   static constexpr float kMaxRadius = 64.0f;
   // A pocket's capture radius per unit of its radiusFactor: the ball radius
   // 0.5 over the pocket proportion 0.228.

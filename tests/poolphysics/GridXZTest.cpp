@@ -114,8 +114,8 @@ TEST(GridXZTest, RegionOfTooManyCellsIsRefused) {
   } cases[] = {
       {"a pocket far out in x", -1048576.0f, -20.0f, 20.0f, 20.0f, 2.5f},
       {"far out in both", -8388608.0f, -8388608.0f, 20.0f, 20.0f, 2.5f},
-      {"just over the cap", 0.0f, 0.0f, 1025.0f, 1024.0f, 1.0f},
-      {"one row too long", 0.0f, 0.0f, 1048577.0f, 1.0f, 1.0f},
+      {"just over the cap", 0.0f, 0.0f, 513.0f, 512.0f, 1.0f},
+      {"one row too long", 0.0f, 0.0f, 262145.0f, 1.0f, 1.0f},
       {"tiny cells", 0.0f, 0.0f, 10.0f, 10.0f, 0.001f},
   };
   for (const Case& c : cases) {
@@ -126,13 +126,13 @@ TEST(GridXZTest, RegionOfTooManyCellsIsRefused) {
                  Orvane::ArgumentException);
     EXPECT_EQ(grid.Cols(), 4);
     EXPECT_EQ(grid.Rows(), 2);
-    EXPECT_THROW(grid.SetGrid(Fix64Vec3(c.minX, 0.0f, c.minZ), Fix64Vec3::Ones, 1 << 11, 1 << 10),
+    EXPECT_THROW(grid.SetGrid(Fix64Vec3(c.minX, 0.0f, c.minZ), Fix64Vec3::Ones, 1 << 10, 1 << 9),
                  Orvane::ArgumentException);
   }
   // The cap itself is allowed.
   Grid grid;
-  grid.SetRegion(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(1024.0f, 0.0f, 1024.0f), Fix64(1));
-  EXPECT_EQ(grid.Len(), 1 << 20);
+  grid.SetRegion(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(512.0f, 0.0f, 512.0f), Fix64(1));
+  EXPECT_EQ(grid.Len(), 1 << 18);
 }
 
 TEST(GridXZTest, ReducePositionFloorsAndClampsLowerBoundFirst) {

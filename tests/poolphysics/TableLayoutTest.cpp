@@ -216,11 +216,11 @@ TEST(TableLayoutRead, RefusedOutsideTheTableRangeAndCaps) {
   const std::string longNumber = "\"0x1." + std::string(100000, '3') + "p+0\"";
   const Case cases[] = {
       {"pocket far out in x", Replace(kTable, "[\"-0x1p+2\", \"0x0p+0\", \"0x0p+0\"]", "[\"-0x1p+20\", \"0x0p+0\", \"0x0p+0\"]"),
-       "pockets[1].position: pocket \"Q\": x = -1048576 lies outside the table range [-1024, 1024]"},
+       "pockets[1].position: pocket \"Q\": x = -1048576 lies outside the table range [-256, 256]"},
       {"pocket further out", Replace(kTable, "[\"-0x1p+2\", \"0x0p+0\", \"0x0p+0\"]", "[\"-0x1p+23\", \"0x0p+0\", \"0x0p+0\"]"),
        "pockets[1].position: pocket \"Q\": x = -8388608 lies outside"},
-      {"just beyond the range", Replace(kTable, "[\"-0x1p+2\", \"0x0p+0\", \"0x0p+0\"]", "[\"0x0p+0\", \"0x0p+0\", \"0x1.000002p+10\"]"),
-       "pockets[1].position: pocket \"Q\": z = 1024.0001 lies outside"},
+      {"just beyond the range", Replace(kTable, "[\"-0x1p+2\", \"0x0p+0\", \"0x0p+0\"]", "[\"0x0p+0\", \"0x0p+0\", \"0x1.000002p+8\"]"),
+       "pockets[1].position: pocket \"Q\": z = 256.00003 lies outside"},
       {"cushion point out in z", Replace(kTable, "[\"0x1p+1\", \"0x0p+0\", \"0x1p+0\"]", "[\"0x1p+1\", \"0x0p+0\", \"0x1p+11\"]"),
        "cushions[1].points[1]: cushion \"B\": z = 2048 lies outside"},
       {"ball high above", Replace(kTable, "[\"0x0p+0\", \"0x0p+0\", \"0x1.2p+3\"]", "[\"0x0p+0\", \"0x1p+12\", \"0x1.2p+3\"]"),
@@ -269,13 +269,13 @@ TEST(TableLayoutRead, RefusedOutsideTheTableRangeAndCaps) {
 }
 
 TEST(TableLayoutRead, TheLargestTableIsAccepted) {
-  std::string text = Replace(kTable, "[\"-0x1p+2\", \"0x0p+0\", \"0x0p+0\"]", "[\"-0x1p+10\", \"-0x1p+10\", \"0x1p+10\"]");
+  std::string text = Replace(kTable, "[\"-0x1p+2\", \"0x0p+0\", \"0x0p+0\"]", "[\"-0x1p+8\", \"-0x1p+8\", \"0x1p+8\"]");
   text = Replace(text, kCushionA, "[" + Points(64) + "]");
   text = Replace(text, "\"radiusFactor\": \"0x1p+0\"", "\"radiusFactor\": \"0x1.d2f1a8p+4\"");  // radius 63.99...
   TableLayout layout;
   std::string error;
   ASSERT_TRUE(TableLayout::TryParse(text, layout, error)) << error;
-  EXPECT_EQ(layout.pockets[1].position, Engine::Vector3(-1024.0f, -1024.0f, 1024.0f));
+  EXPECT_EQ(layout.pockets[1].position, Engine::Vector3(-256.0f, -256.0f, 256.0f));
   EXPECT_EQ(layout.cushions[0].points.size(), 64u);
 }
 
