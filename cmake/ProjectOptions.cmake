@@ -41,3 +41,18 @@ if(PROJECT_SANITIZE)
   target_compile_options(project_options INTERFACE ${_san})
   target_link_options(project_options INTERFACE ${_san})
 endif()
+
+# The fuzz build (clang only): every target is compiled with the coverage
+# hooks of libFuzzer and with the address and undefined-behaviour sanitizers,
+# and the fuzz targets of tests/fuzz link libFuzzer's driver. clang 14 cannot
+# build the function-type check into code with these hooks ("Cannot represent
+# a difference across sections"), so that one check is left out.
+if(PROJECT_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PROJECT_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)")
+  endif()
+  set(_fuzz -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=all
+            -fno-omit-frame-pointer)
+  target_compile_options(project_options INTERFACE ${_fuzz})
+  target_link_options(project_options INTERFACE -fsanitize=address,undefined -fno-sanitize=function)
+endif()

@@ -8,8 +8,10 @@
 #                            configuration and run the whole suite in each
 #
 # TEST_CONFIGS selects test configurations (space separated) out of:
-#   gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize aarch64
-# (aarch64: a cross build of the simulation layers, tested under qemu-aarch64)
+#   gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize aarch64 fuzz
+# (aarch64: a cross build of the simulation layers, tested under qemu-aarch64;
+# fuzz: the libFuzzer targets, each replaying its seed corpus and then
+# fuzzing for a few seconds; tools/fuzz.sh runs them for long)
 # e.g. TEST_CONFIGS=sanitize bash tools/dev.sh test
 set -euo pipefail
 
@@ -96,7 +98,7 @@ cmd_run() {
 cmd_test() {
   install_missing
   export BUILD_WERROR=1
-  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize aarch64"} c
+  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize aarch64 fuzz"} c
   for c in $configs; do
     echo "== [$c] configuring and building"
     case $c in
@@ -108,11 +110,17 @@ cmd_test() {
       clang-O0) configure_and_build build/clang-O0 clang clang++ Debug -DPROJECT_BUILD_BENCH=OFF ;;
       sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
       aarch64)  configure_and_build_aarch64 ;;
+      fuzz)     configure_and_build build/fuzz clang clang++ RelWithDebInfo -DPROJECT_FUZZ=ON \
+                  -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF ;;
       *) echo "unknown test configuration: $c" >&2; exit 2 ;;
     esac
     if [ "$c" = sanitize ]; then
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_tests_in "$c" "build/$c"
+    elif [ "$c" = fuzz ]; then
+      run_tests_in "$c" "build/$c"
+      echo "== [$c] a short run of every fuzz target"
+      bash tools/fuzz.sh --build "build/$c" --short --time 5
     elif [ "$c" = aarch64 ]; then
       echo "== [$c] left out under qemu (they re-execute the test program): $aarch64_excluded"
       run_tests_in "$c" "build/$c" -E "$aarch64_excluded"

@@ -2,7 +2,7 @@
 
 #include <spdlog/logger.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <map>
@@ -53,15 +53,18 @@ class ListenerSink final : public spdlog::sinks::base_sink<std::mutex> {
 struct LogState {
   std::mutex mutex;
   std::vector<spdlog::sink_ptr> sinks;
+  spdlog::sink_ptr console;
   std::shared_ptr<ListenerSink> listeners;
   std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
 
   LogState() {
     listeners = std::make_shared<ListenerSink>();
-    sinks.push_back(std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+    console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    sinks.push_back(console);
     try {
       const auto file = Application::DataPath() / "engine.log";
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false));
+      sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), Log::kFileSizeLimit,
+                                                                             Log::kOlderFiles));
     } catch (const spdlog::spdlog_ex& e) {
       sinks.front()->log(spdlog::details::log_msg("Engine", spdlog::level::warn,
                                                   std::string("The log file cannot be opened: ") + e.what()));
@@ -107,7 +110,7 @@ void Log::SetConsoleLevel(LogLevel lowest) {
   const auto spdLevel = value >= 0 && value < static_cast<int>(LogLevel::None)
                             ? static_cast<spdlog::level::level_enum>(value)
                             : spdlog::level::n_levels;
-  State().sinks.front()->set_level(spdLevel);
+  State().console->set_level(spdLevel);
 }
 
 void Log::Flush() {

@@ -1,11 +1,15 @@
 #pragma once
 // Log: the engine log. Every entry goes, with its level and category, to the
 // console, to the log file and to the listeners (through spdlog). The file is
-// "engine.log" in the game's data folder, opened on the first entry. The
-// console (the error output) may be limited to the entries at a level and
-// above; the file and the listeners always get every entry. Entries may come
-// from any thread.
+// "engine.log" in the game's data folder, opened on the first entry. It is
+// kept within bounds: once an entry would take it past kFileSizeLimit bytes
+// it becomes "engine.1.log" (the older ones moving on to "engine.2.log" and
+// so on, kOlderFiles in all, the oldest dropped) and a new "engine.log"
+// begins. The console (the error output) may be limited to the entries at a
+// level and above; the file and the listeners always get every entry.
+// Entries may come from any thread.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string_view>
@@ -20,6 +24,9 @@ class Log {
   using Listener = std::function<void(LogLevel level, std::string_view category, std::string_view message)>;
 
   Log() = delete;
+
+  static constexpr std::size_t kFileSizeLimit = 5 * 1024 * 1024;
+  static constexpr std::size_t kOlderFiles = 3;
 
   static void Write(LogLevel level, std::string_view category, std::string_view message);
   // Entries of the category "Engine".

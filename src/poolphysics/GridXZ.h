@@ -131,6 +131,13 @@ class GridXZ {
     bool empty_ = true;
   };
 
+  // The most cells a grid deploys, whatever region it is given: every layer
+  // holds one list per cell (24 bytes each when empty), so this keeps a layer
+  // under 7 MB. A table of the largest accepted size (table files keep every
+  // body within 256 units of the centre and radii within 64) needs fewer than
+  // 70,000 cells of the step engine's 2.5-unit size.
+  static constexpr int64_t kMaxCells = int64_t{1} << 18;
+
   GridXZ() = default;
   GridXZ(const GridXZ&) = delete;
   GridXZ& operator=(const GridXZ&) = delete;
@@ -150,8 +157,8 @@ class GridXZ {
 
   // Cells of size cellSize from min to max (rounded up to whole cells in x
   // and z), then every layer's items linked to them. A cell size that is not
-  // positive, or a region without a whole cell in x or z, raises
-  // ArgumentException and leaves the grid as it was.
+  // positive, a region without a whole cell in x or z, or one of more than
+  // kMaxCells cells raises ArgumentException and leaves the grid as it was.
   void SetRegion(const Fix64Vec3& min, const Fix64Vec3& max, Fix64 cellSize) {
     if (cellSize <= Fix64::Zero) throw Orvane::ArgumentException("Cell size must be positive.", "cellSize");
     const Fix64Vec3 size = max - min;
@@ -451,8 +458,12 @@ class GridXZ {
 
  private:
   static void CheckCellCounts(int64_t c, int64_t r) {
-    if (c <= 0 || r <= 0 || c > INT32_MAX || r > INT32_MAX || c * r > INT32_MAX) {
+    if (c <= 0 || r <= 0) {
       throw Orvane::ArgumentException("Grid region must hold at least one whole cell in x and in z.");
+    }
+    if (c > kMaxCells || r > kMaxCells || c * r > kMaxCells) {
+      throw Orvane::ArgumentException("Grid region needs " + std::to_string(c) + " x " + std::to_string(r) +
+                                      " cells, more than the " + std::to_string(kMaxCells) + " a grid may have.");
     }
   }
 

@@ -23,9 +23,25 @@
 // kind already holds, and predictions would then disagree with the table. A
 // table with a missing, negative or repeated index is refused.
 //
+// Bounds: a table is a few dozen units across (a ball's radius is 0.5), and
+// the broad phase lays cells of a few units over the hull of every body and
+// links each body to every cell its box covers, once per step, so the hull
+// must stay small enough for a grid of bounded size and a bounded step: at
+// 256 units from the centre the grid holds some 70,000 cells and a body
+// spanning the whole table costs well under a millisecond a step. Every
+// coordinate (cushion points, pocket and ball positions, the ball-in-hand
+// corners) lies in [-kMaxCoordinate, kMaxCoordinate]; a pocket's capture
+// radius (radiusFactor x kPocketRadiusPerFactor) lies in (0, kMaxRadius].
+// Counts stay at what a table needs, with room to spare: the rules name the
+// balls 0 to 15, so at most 16 balls with ids 0 to kMaxBallId; at most
+// kMaxCushions cushions of at most kMaxCushionPoints points each, and at
+// least one cushion whose points do not all lie on one spot of the table
+// plane; one to kMaxPockets pockets. The striker strikes the cue ball, id 0.
+//
 // Reading never throws: a refused file gives false and a message naming the
-// problem and where it is.
+// problem and where it is; quoted input is cut to a few dozen characters.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -36,6 +52,18 @@
 namespace Orvane::PoolPhysics {
 
 struct TableLayout {
+  static constexpr float kMaxCoordinate = 256.0f;
+  static constexpr float kMaxRadius = 64.0f;
+  // A pocket's capture radius per unit of its radiusFactor: the ball radius
+  // 0.5 over the pocket proportion 0.228.
+  static constexpr double kPocketRadiusPerFactor = 0.5 / 0.228;
+  static constexpr std::size_t kMaxBalls = 16;
+  static constexpr int kMaxBallId = 15;
+  static constexpr int kCueBallId = 0;
+  static constexpr std::size_t kMaxCushions = 32;
+  static constexpr std::size_t kMaxCushionPoints = 64;
+  static constexpr std::size_t kMaxPockets = 16;
+
   struct CushionData {
     std::string name;
     int colliIndex = -1;

@@ -7,9 +7,14 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/PreferenceStore.h"
@@ -137,6 +142,179 @@ TEST_F(PreferencesTest, AMalformedFileStartsEmptyAndAnUnwritableFolderReportsFai
   EXPECT_FALSE(store.Save());
   EXPECT_TRUE(log.Contains("cannot be saved"));
   EXPECT_EQ(store.GetInt("x"), 1);  // the values stay in memory
+}
+
+std::string ReadAll(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Byte strings of every kind, as keys and as values, survive a save and a
+// load; so do the floats JSON has no number for.
+TEST_F(PreferencesTest, AnyBytesAndAnyFloatSurviveASaveAndALoad) {
+  struct Text {
+    const char* name;
+    std::string bytes;
+  } texts[] = {
+      {"Latin-1", "caf\xe9"},
+      {"lone continuation byte", "\x80"},
+      {"overlong slash", "\xc0\xaf"},
+      {"surrogate", "\xed\xa0\x80"},
+      {"beyond U+10FFFF", "\xf4\x90\x80\x80"},
+      {"cut short", "\xe6\xb2"},
+      {"NUL inside", std::string("a\0b", 3)},
+      {"leading NUL", std::string("\0" "00", 3)},
+      {"valid UTF-8", "沒有轉場管理員"},
+      {"empty", ""},
+  };
+  struct Number {
+    const char* name;
+    float value;
+  } floats[] = {
+      {"infinity", std::numeric_limits<float>::infinity()},
+      {"minus infinity", -std::numeric_limits<float>::infinity()},
+      {"NaN", std::numeric_limits<float>::quiet_NaN()},
+      {"largest", 3.4028235e38f},
+      {"smallest subnormal", 1e-45f},
+      {"minus zero", -0.0f},
+  };
+  {
+    PreferenceStore store(File());
+    for (const Text& t : texts) {
+      store.SetString(std::string("value ") + t.name, t.bytes);
+      store.SetString(t.bytes, std::string("key ") + t.name);
+    }
+    for (const Number& f : floats) store.SetFloat(f.name, f.value);
+    store.SetInt("other", 5);
+    ASSERT_TRUE(store.Save());
+  }
+  // The file is JSON a strict reader takes.
+  EXPECT_TRUE(nlohmann::json::accept(ReadAll(File())));
+  PreferenceStore again(File());
+  for (const Text& t : texts) {
+    SCOPED_TRACE(t.name);
+    EXPECT_EQ(again.GetString(std::string("value ") + t.name, "missing"), t.bytes);
+    EXPECT_EQ(again.GetString(t.bytes, "missing"), std::string("key ") + t.name);
+  }
+  for (const Number& f : floats) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(again.HasKey(f.name));
+    const float read = again.GetFloat(f.name, 1.0f);
+    if (std::isnan(f.value)) {
+      EXPECT_TRUE(std::isnan(read));
+    } else {
+      EXPECT_EQ(read, f.value);
+      EXPECT_EQ(std::signbit(read), std::signbit(f.value));
+    }
+  }
+  EXPECT_EQ(again.GetInt("other"), 5);
+}
+
+// Entries as other writers may leave them: each reads as its float, or is
+// kept as it was through a save, never dropped.
+TEST_F(PreferencesTest, EntriesOfTheFileAreReadOrKeptNeverDropped) {
+  std::filesystem::create_directories(File().parent_path());
+  std::ofstream(File()) << R"({
+    "huge": ["float", 1e300],
+    "minus huge": ["float", -1e300],
+    "just above the largest": ["float", 3.402823567e38],
+    "half a unit above the largest": ["float", 3.4028235677973366e38],
+    "tiny": ["float", 1e-300],
+    "big int": ["int", 4294967296],
+    "other type": ["colour", "red"],
+    "not an entry": 12,
+    "\u0000zz": ["int", 1],
+    "plain": ["int", 2]
+  })";
+  LogCapture log;
+  {
+    PreferenceStore store(File());
+    EXPECT_EQ(store.GetFloat("huge"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.GetFloat("minus huge"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store.GetFloat("just above the largest"), 3.4028235e38f);
+    EXPECT_EQ(store.GetFloat("half a unit above the largest"), std::numeric_limits<float>::infinity());  // ties to even
+    EXPECT_EQ(store.GetFloat("tiny", 1.0f), 0.0f);
+    EXPECT_FALSE(store.HasKey("big int"));
+    EXPECT_TRUE(log.Contains("\"big int\" has a value this version cannot read; it is kept as it is"));
+    EXPECT_TRUE(log.Contains("\"other type\" has a value"));
+    EXPECT_TRUE(log.Contains("key \"\\x00zz\" is not readable"));
+    store.SetInt("plain", 3);
+    store.SetInt("other type", 4);  // setting a key replaces what was kept
+    ASSERT_TRUE(store.Save());
+  }
+  const nlohmann::json saved = nlohmann::json::parse(ReadAll(File()));
+  EXPECT_EQ(saved["big int"], nlohmann::json::parse(R"(["int", 4294967296])"));
+  EXPECT_EQ(saved["not an entry"], 12);
+  EXPECT_EQ(saved[std::string("\0zz", 3)], nlohmann::json::parse(R"(["int", 1])"));
+  EXPECT_EQ(saved["huge"], nlohmann::json::parse(R"(["float", "inf"])"));
+  PreferenceStore again(File());
+  EXPECT_EQ(again.GetInt("plain"), 3);
+  EXPECT_EQ(again.GetInt("other type"), 4);
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileIsCopiedAside) {
+  std::filesystem::create_directories(File().parent_path());
+  std::ofstream(File()) << "{\"name\": [\"string\", \"caf\xe9\"]}";  // not UTF-8: not JSON
+  LogCapture log;
+  PreferenceStore store(File());
+  EXPECT_FALSE(store.HasKey("name"));
+  EXPECT_TRUE(log.Contains("a copy is kept as"));
+  EXPECT_EQ(ReadAll(File().string() + ".unreadable"), "{\"name\": [\"string\", \"caf\xe9\"]}");
+}
+
+// Two processes save the same file over and over: every save succeeds, and
+// a reader only ever finds one whole file or the other.
+TEST_F(PreferencesTest, TwoProcessesSavingAtOnceEachLeaveAWholeFile) {
+  constexpr int kRounds = 40;
+  std::vector<pid_t> children;
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  for (int writer = 0; writer < 2; ++writer) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(ready[1]);
+      char go = 0;
+      if (read(ready[0], &go, 1) != 1) _exit(3);
+      PreferenceStore store(File());
+      store.SetString("writer", std::to_string(writer));
+      store.SetString("bulk", std::string(20000, static_cast<char>('a' + writer)));
+      int failures = 0;
+      for (int i = 0; i < kRounds; ++i) {
+        store.SetInt("round", i);
+        if (!store.Save()) ++failures;
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(child);
+  }
+  close(ready[0]);
+  ASSERT_EQ(write(ready[1], "gg", 2), 2);
+  close(ready[1]);
+  int reads = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string text = ReadAll(File());
+    if (text.empty()) continue;  // not saved yet
+    ++reads;
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    ASSERT_TRUE(json.is_object()) << "a torn file";
+    const std::string writer = json["writer"][1].get<std::string>();
+    ASSERT_TRUE(writer == "0" || writer == "1");
+    EXPECT_EQ(json["bulk"][1].get<std::string>(), std::string(20000, static_cast<char>('a' + (writer == "1"))));
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  PreferenceStore after(File());
+  EXPECT_EQ(after.GetInt("round", -1), kRounds - 1);
+  // No temporary file is left behind.
+  for (const auto& entry : std::filesystem::directory_iterator(File().parent_path())) {
+    EXPECT_EQ(entry.path().filename(), "preferences.json");
+  }
 }
 
 TEST(DataPathTest, FollowsXdgDataHome) {

@@ -105,6 +105,36 @@ TEST(GridXZTest, RegionWithoutAWholeCellIsRefused) {
   EXPECT_EQ(grid.Cols(), 4);
 }
 
+// Each case asks for more cells than a grid may have; the grid keeps the
+// region it had and deploys nothing larger.
+TEST(GridXZTest, RegionOfTooManyCellsIsRefused) {
+  struct Case {
+    const char* name;
+    float minX, minZ, maxX, maxZ, cell;
+  } cases[] = {
+      {"a pocket far out in x", -1048576.0f, -20.0f, 20.0f, 20.0f, 2.5f},
+      {"far out in both", -8388608.0f, -8388608.0f, 20.0f, 20.0f, 2.5f},
+      {"just over the cap", 0.0f, 0.0f, 513.0f, 512.0f, 1.0f},
+      {"one row too long", 0.0f, 0.0f, 262145.0f, 1.0f, 1.0f},
+      {"tiny cells", 0.0f, 0.0f, 10.0f, 10.0f, 0.001f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Grid grid;
+    grid.SetRegion(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(10.0f, 0.0f, 5.0f), Fix64(2.5f));
+    EXPECT_THROW(grid.SetRegion(Fix64Vec3(c.minX, 0.0f, c.minZ), Fix64Vec3(c.maxX, 0.0f, c.maxZ), Fix64(c.cell)),
+                 Orvane::ArgumentException);
+    EXPECT_EQ(grid.Cols(), 4);
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_THROW(grid.SetGrid(Fix64Vec3(c.minX, 0.0f, c.minZ), Fix64Vec3::Ones, 1 << 10, 1 << 9),
+                 Orvane::ArgumentException);
+  }
+  // The cap itself is allowed.
+  Grid grid;
+  grid.SetRegion(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(512.0f, 0.0f, 512.0f), Fix64(1));
+  EXPECT_EQ(grid.Len(), 1 << 18);
+}
+
 TEST(GridXZTest, ReducePositionFloorsAndClampsLowerBoundFirst) {
   struct Case {
     float value;
