@@ -50,17 +50,20 @@ void DrawList::AddMesh(const Mesh& mesh, const Matrix4x4& model, const Material&
   items_.push_back(item);
 }
 
-void DrawList::Finish() {
+void DrawList::Finish(Vector3 eye, Vector3 forward) {
   CloseStream();
-  // Opaque first, grouped by texture so that equal states meet; then the
-  // blended kinds in their order. Orders are distinct, so the order is total
-  // and std::sort (which needs no buffer, unlike stable_sort) is enough.
+  for (DrawItem& item : items_) {
+    if (item.mesh == nullptr) continue;
+    const Vector3 origin{item.model.At(0, 3), item.model.At(1, 3), item.model.At(2, 3)};
+    item.depth = Vector3::Dot(origin - eye, forward);
+  }
+  // Opaque first, nearest first; then the blended kinds in their order. The
+  // ties fall back on the order, and std::sort needs no buffer (unlike
+  // stable_sort), so sorting allocates nothing.
   std::sort(items_.begin(), items_.end(), [](const DrawItem& a, const DrawItem& b) {
     const bool ao = a.material->blend == BlendMode::Opaque, bo = b.material->blend == BlendMode::Opaque;
     if (ao != bo) return ao;
-    if (ao && a.material->texture.get() != b.material->texture.get()) {
-      return a.material->texture.get() < b.material->texture.get();
-    }
+    if (ao && a.depth != b.depth) return a.depth < b.depth;
     return a.order < b.order;
   });
 }

@@ -4,9 +4,8 @@
 // Static meshes are drawn from their own GPU buffers with a model matrix.
 // Everything the CPU shapes each frame (lines, sprites, particles, meshes
 // with active blend shapes, debug boxes) is appended to one shared vertex
-// and index stream in world space with its colour baked into the vertices,
-// so that neighbouring items with the same texture, blending and lighting
-// become one draw. Opaque items come first (grouped by state), then the
+// and index stream in world space with its per-vertex colours, so that
+// neighbouring items with the same material settings become one draw. Opaque items come first (nearest first), then the
 // blended and additive ones in hierarchy order.
 
 #include <cstdint>
@@ -36,6 +35,7 @@ struct DrawItem {
   std::uint32_t firstIndex = 0;
   std::uint32_t indexCount = 0;
   std::uint64_t order = 0;  // place in the draw order of its kind
+  float depth = 0.0f;       // of a mesh's origin along the camera's view
 };
 
 class DrawList {
@@ -51,8 +51,10 @@ class DrawList {
   // until the next Begin or AddMesh.
   void BeginStream(const Material& material, std::uint64_t order);
   void AddMesh(const Mesh& mesh, const Matrix4x4& model, const Material& material, std::uint64_t order);
-  // Ends the last stream item and puts the items in draw order.
-  void Finish();
+  // Ends the last stream item and puts the items in draw order, the opaque
+  // meshes nearest first (seen from eye along forward), so that the depth
+  // test spares the shading of what they hide.
+  void Finish(Vector3 eye = Vector3::Zero(), Vector3 forward = Vector3::Forward());
 
   const std::vector<DrawVertex>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }

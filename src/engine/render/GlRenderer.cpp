@@ -341,7 +341,12 @@ void GlRenderer::DrawCamera(const Camera& camera) {
       }
     }
   }
-  list_.Finish();
+  const Transform* eye = camera.GetTransform();
+  if (eye != nullptr) {
+    list_.Finish(eye->Position(), eye->Forward());
+  } else {
+    list_.Finish();
+  }
   building_.collectSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
   const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.ViewMatrix();
