@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     Engine::WindowSettings settings;
     settings.vsync = false;
     // Left to the process's exit, like every program's last GL context.
-    auto* window = new Engine::Window(settings);
+    static Engine::Window* window = new Engine::Window(settings);
     window->KeepUntilExit();
     Engine::ManualClock clock;
     Engine::Runtime runtime(clock);
