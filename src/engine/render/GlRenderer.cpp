@@ -319,7 +319,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
         corner[i] = {c.x + ((i & 1) ? e.x : -e.x), c.y + ((i & 2) ? e.y : -e.y), c.z + ((i & 4) ? e.z : -e.z)};
       }
       const int edges[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 2}, {1, 3}, {4, 6}, {5, 7}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
-      const float w = 0.02f;
+      const float w = 0.05f;
       for (const auto& edge : edges) {
         const Vector3 p = corner[edge[0]], q = corner[edge[1]];
         const Vector3 d = (q - p).Normalized();

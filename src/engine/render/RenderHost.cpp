@@ -14,6 +14,7 @@ namespace Engine {
 RenderHost::RenderHost(Runtime& runtime, Window* window, ManualClock* fixedClock)
     : runtime_(runtime), window_(window), fixedClock_(fixedClock) {
   Input::Reset();
+  Time::SetFixedDeltaTime(GAME_FIXED_DELTA_TIME);
   injected_.reserve(64);
   reading_.reserve(64);
   if (window_ != nullptr) {

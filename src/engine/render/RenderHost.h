@@ -35,6 +35,11 @@ namespace Engine {
 
 class RenderHost {
  public:
+  // The game's fixed step: 60 per second, so the table (0.01667 s a step)
+  // plays in real time. The host sets it on its runtime; the engine's own
+  // default stays for headless runs.
+  static constexpr float GAME_FIXED_DELTA_TIME = 1.0f / 60.0f;
+
   // window may be null; fixedClock, when given, must be the runtime's clock.
   RenderHost(Runtime& runtime, Window* window, ManualClock* fixedClock = nullptr);
   RenderHost(const RenderHost&) = delete;

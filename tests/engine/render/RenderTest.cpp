@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +26,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PlatformError.h"
 #include "engine/render/RenderHost.h"
+#include "engine/DebugDraw.h"
+#include "engine/Routine.h"
+#include "fixedmath/Region3/FixRegion3.h"
 
 namespace EngineTest {
 namespace {
@@ -174,7 +178,7 @@ TEST_F(RenderTest, TheFixedClockTakesOneStepPerFrameAndRepeatsTheScreenshot) {
   BuildScene();
   int fixedSteps = 0;
   Runtime().EventOnFixedStep().Add(this, [&fixedSteps] { ++fixedSteps; });
-  Engine::Time::SetFixedDeltaTime(1.0f / 60.0f);
+  EXPECT_EQ(Engine::Time::FixedDeltaTime(), Engine::RenderHost::GAME_FIXED_DELTA_TIME);
   auto* moving = SceneObject::Create("Moving")->AddComponent<Engine::MeshRenderer>();
   moving->SetMesh(Engine::MeshBuilder::Sphere(0.5f, 12, 16));
   const auto run = [&](const std::filesystem::path& file) {
@@ -217,6 +221,51 @@ TEST_F(RenderTest, AScreenshotAtASecondSizeHasThatSize) {
   EXPECT_TRUE(Close(Probe({2, 0.5f, 5}), kBalls[1].color));
   EXPECT_TRUE(Close(Probe({-11.0f, 0, -19.2f}), {0.02f, 0.02f, 0.02f}));
   GlWindowEnvironment::Get().SetSize(720, 1280);
+}
+
+// Moves a ball in its frame step and, at the end of the frame, reads the
+// frame where the ball now is; also draws a debug box in its frame step.
+class EndOfFrameReader : public Engine::Component {
+ public:
+  std::function<void()> update;
+  std::function<void()> atEnd;
+
+ protected:
+  void OnUpdate() override {
+    update();
+    StartRoutine(Read());
+  }
+
+ private:
+  Engine::Routine Read() {
+    co_await Engine::EndOfFrame{};
+    atEnd();
+  }
+};
+
+TEST_F(RenderTest, EndOfFrameRoutinesSeeTheFinishedFrameWithItsDebugBoxes) {
+  BuildScene();
+  host_->Frame();
+  auto* ball = SceneObject::Create("Moved")->AddComponent<Engine::MeshRenderer>();
+  ball->SetMesh(Engine::MeshBuilder::Sphere(0.5f, 16, 24));
+  ball->MutableMaterial() = Engine::Material::Unlit(Color::White());
+  const FixedMath::Region3::FixRegion3 box(FixedMath::Fix64Vec3(3.0f, 0.0f, -7.0f), FixedMath::Fix64Vec3(7.0f, 1.0f, -3.0f));
+  auto* reader = SceneObject::Create("Reader")->AddComponent<EndOfFrameReader>();
+  std::vector<Rgb> seen;
+  reader->update = [&] {
+    ball->GetTransform()->SetPosition({-6, 0.5f, 4});
+    Engine::DebugDraw::DrawBox(&box, Color::Red());
+  };
+  reader->atEnd = [&] {
+    seen.push_back(Probe({-6, 0.5f, 4}));
+    seen.push_back(Probe({5, 1.0f, -3}));  // an edge of the box
+    seen.push_back(Probe({5, 0.5f, -5}));  // inside it: cloth
+  };
+  host_->Frame();
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_TRUE(Close(seen[0], Color::White()));
+  EXPECT_TRUE(Close(seen[1], Color::Red()));
+  EXPECT_TRUE(Close(seen[2], kCloth));
 }
 
 TEST_F(RenderTest, AScreenshotThatCannotBeWrittenNamesTheFile) {
