@@ -12,6 +12,7 @@
 //   LP_NUM_THREADS=0 taskset -c 0 build/gcc-O2/bench/render_bench
 
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -35,6 +36,14 @@
 namespace {
 
 using Engine::Vector3;
+
+// CPU seconds of this thread (with LP_NUM_THREADS=0 the rasteriser runs on
+// it too): the frame's cost without the waits of a busy machine.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 struct Scene {
   Engine::ManualClock clock;
@@ -135,19 +144,23 @@ void BM_TableFrame(benchmark::State& state) {
     s.host->Frame();
     r.Finish();
   }
-  std::vector<double> frames;
+  std::vector<double> frames, cpu;
   frames.reserve(4096);
+  cpu.reserve(4096);
   double collect = 0.0;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
     s.host->Frame();
     r.Finish();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpu.push_back((ThreadSeconds() - cpuStart) * 1000.0);
     state.SetIterationTime(ms / 1000.0);
     frames.push_back(ms);
     collect += r.LastStats().collectSeconds;
   }
   std::sort(frames.begin(), frames.end());
+  std::sort(cpu.begin(), cpu.end());
   const long before = TestSupport::AllocationCount();
   s.host->Frame();
   r.Finish();
@@ -162,6 +175,7 @@ void BM_TableFrame(benchmark::State& state) {
 
   const auto& st = r.LastStats();
   state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
   state.counters["collect_ms"] = collect * 1000.0 / static_cast<double>(frames.size());
   state.counters["draw_calls"] = st.drawCalls;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations);

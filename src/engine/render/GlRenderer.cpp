@@ -19,6 +19,9 @@ namespace Engine {
 
 namespace {
 
+// Lighting is taken per vertex (the fragments only interpolate it): the
+// software rasteriser of a machine without a GPU spends its time per
+// fragment.
 const char* const kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -28,35 +31,31 @@ uniform mat4 uMvp;
 uniform mat4 uModel;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-  gl_Position = uMvp * vec4(aPosition, 1.0);
-  vNormal = mat3(uModel) * aNormal;
-  vUv = aUv * uUvScale + uUvOffset;
-  vColor = aColor;
-}
-)";
-
-const char* const kFragmentShader = R"(#version 330 core
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  gl_Position = uMvp * vec4(aPosition, 1.0);
+  vUv = aUv * uUvScale + uUvOffset;
+  vColor = aColor;
+  if (uLit != 0) {
+    float d = max(dot(normalize(mat3(uModel) * aNormal), -uLightDir), 0.0);
+    vColor.rgb *= uAmbient + uLightColor * d;
+  }
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
 out vec4 fragColor;
 void main() {
-  vec4 c = texture(uTexture, vUv) * uColor * vColor;
-  if (uLit != 0) {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * d;
-  }
-  fragColor = c;
+  fragColor = texture(uTexture, vUv) * uColor * vColor;
 }
 )";
 
@@ -423,7 +422,10 @@ void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) const {
   if (fbo_ == 0) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  // At the same size a plain copy; scaled (a drawable of another size) filtered.
+  const bool same = drawableWidth == width_ && drawableHeight == height_;
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, drawableWidth, drawableHeight, GL_COLOR_BUFFER_BIT,
+                    same ? GL_NEAREST : GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
