@@ -26,6 +26,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PlatformError.h"
 #include "engine/render/RenderHost.h"
+#include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/DebugDraw.h"
 #include "engine/Routine.h"
 #include "fixedmath/Region3/FixRegion3.h"
@@ -266,6 +268,37 @@ TEST_F(RenderTest, EndOfFrameRoutinesSeeTheFinishedFrameWithItsDebugBoxes) {
   EXPECT_TRUE(Close(seen[0], Color::White()));
   EXPECT_TRUE(Close(seen[1], Color::Red()));
   EXPECT_TRUE(Close(seen[2], kCloth));
+}
+
+TEST_F(RenderTest, SpritesBlendAndParticlesAdd) {
+  BuildScene();
+  // A sprite lying on the cloth, half transparent white over green; its
+  // texture's left half is opaque blue.
+  auto texture = std::make_shared<Engine::Texture>(4, 4, Color(1, 1, 1, 0.5f));
+  texture->SetSmooth(false);
+  for (int y = 0; y < 4; ++y) {
+    texture->SetPixel(0, y, Color::Blue());
+    texture->SetPixel(1, y, Color::Blue());
+  }
+  SceneObject* s = SceneObject::Create("Sprite");
+  s->GetTransform().SetPosition({6, 0.1f, -14});
+  s->GetTransform().SetLocalEulerAngles({90, 0, 0});
+  auto* sprite = s->AddComponent<Engine::SpriteRenderer>();
+  sprite->SetSprite(texture);
+  sprite->SetSize({4, 4});
+  // A burst frozen in place: one additive red square over the cloth.
+  SceneObject* b = SceneObject::Create("Burst");
+  b->GetTransform().SetPosition({-6, 1, -14});
+  auto* burst = b->AddComponent<Engine::ParticleBurst>();
+  burst->SetSpeed(0, 0);
+  burst->SetStartSize(2.0f);
+  burst->SetLifetime(100.0f);
+  burst->MutableMaterial().color = Color(0.5f, 0, 0);
+  burst->Emit(1);
+  host_->Frame();
+  EXPECT_TRUE(Close(Probe({7, 0.1f, -14}), {0.55f, 0.725f, 0.6f})) << "half white over the cloth";
+  EXPECT_TRUE(Close(Probe({5, 0.1f, -14}), Color::Blue())) << "the opaque half";
+  EXPECT_TRUE(Close(Probe({-6, 1, -14}), {0.6f, 0.45f, 0.2f})) << "red added to the cloth";
 }
 
 TEST_F(RenderTest, AScreenshotThatCannotBeWrittenNamesTheFile) {
