@@ -16,6 +16,7 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace EngineTest {
 namespace {
@@ -207,6 +208,31 @@ TEST_F(ComponentsTest, LineStripsAlignToTheViewOrToTheirObject) {
   EXPECT_FLOAT_EQ(list.Vertices()[2].uv.x, 3.0f);
   EXPECT_NEAR((list.Vertices()[1].position - list.Vertices()[0].position).Magnitude(), 2.0f, 1e-5f);
   EXPECT_FLOAT_EQ(line->StartWidth(), 2.0f);
+}
+
+TEST_F(ComponentsTest, BlendedDrawsFollowSiblingOrderAndOpaqueOnesComeFirst) {
+  Camera* cam = MakeTopCamera(true);
+  SceneObject* hud = SceneObject::Create("Hud");
+  auto* back = SceneObject::Create("Back", &hud->GetTransform())->AddComponent<Engine::SpriteRenderer>();
+  auto* front = SceneObject::Create("Front", &hud->GetTransform())->AddComponent<Engine::SpriteRenderer>();
+  auto* solid = SceneObject::Create("Solid")->AddComponent<Engine::MeshRenderer>();
+  solid->SetMesh(Engine::MeshBuilder::Box({1, 1, 1}));
+  back->SetColor(Color::Red());
+  front->SetColor(Color::Blue());
+  const auto order = [&] {
+    Engine::DrawList list;
+    // Collected in an order of their own: the draw order must not depend on it.
+    for (const Engine::Renderer* r : std::vector<const Engine::Renderer*>{front, solid, back}) {
+      r->Collect(list, *cam, r->HierarchyOrder());
+    }
+    list.Finish();
+    std::vector<Color> colors;
+    for (const auto& item : list.Items()) colors.push_back(item.material->color);
+    return colors;
+  };
+  EXPECT_EQ(order(), (std::vector<Color>{Color::White(), Color::Red(), Color::Blue()}));
+  front->GetTransform()->SetAsFirstSibling();
+  EXPECT_EQ(order(), (std::vector<Color>{Color::White(), Color::Blue(), Color::Red()}));
 }
 
 TEST_F(ComponentsTest, AParticleBurstFliesFallsAndEnds) {
