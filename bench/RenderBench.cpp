@@ -1,6 +1,6 @@
 // The frozen table scene drawn at 720x1280: the table with its 16 balls,
 // the cue, four 100-point aim lines, the ghost ring and 200 textured screen
-// quads standing in for the HUD. Each frame is one host frame (runtime step,
+// quads standing in for the HUD (and, for comparison, the same without them). Each frame is one host frame (runtime step,
 // collection, drawing, the copy to the window) timed to the end of glFinish.
 //
 // Besides the frame time it reports the collect-and-batch time of our own
@@ -63,7 +63,7 @@ Engine::Window& TheWindow() {
   return *window;
 }
 
-bool Build(Scene& s, std::string& error) {
+bool Build(Scene& s, int hudQuads, std::string& error) {
   Orvane::PoolPhysics::TableLayout layout;
   if (!Orvane::PoolPhysics::TableLayout::TryLoad(std::string(POOL_TABLE_DIR) + "/standard.json", layout, error)) return false;
   TheWindow().SetSize(720, 1280);
@@ -112,9 +112,10 @@ bool Build(Scene& s, std::string& error) {
   auto icon = std::make_shared<Engine::Texture>(64, 64, Engine::Color(0.9f, 0.9f, 1.0f, 0.8f));
   Engine::SceneObject* hud = Engine::SceneObject::Create("Hud");
   const float pixel = 2.0f * 26.67f / 1280.0f;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < hudQuads; ++i) {
     Engine::SceneObject* q = Engine::SceneObject::Create("Quad", &hud->GetTransform());
-    q->GetTransform().SetPosition({-13.0f + static_cast<float>(i % 20) * 1.35f, 41.0f, -24.0f + static_cast<float>(i / 20) * 5.0f});
+    // A grid of 12 columns, 2.4 units (58 pixels) apart: no quad covers another.
+    q->GetTransform().SetPosition({-13.2f + static_cast<float>(i % 12) * 2.4f, 41.0f, -20.0f + static_cast<float>(i / 12) * 2.4f});
     q->GetTransform().SetLocalEulerAngles({90, 0, 0});
     auto* sprite = q->AddComponent<Engine::SpriteRenderer>();
     sprite->SetSprite(icon);
@@ -135,7 +136,7 @@ std::uint64_t FrameHash(const Engine::GlRenderer& r) {
 void BM_TableFrame(benchmark::State& state) {
   Scene s;
   std::string error;
-  if (!Build(s, error)) {
+  if (!Build(s, static_cast<int>(state.range(0)), error)) {
     state.SkipWithError(error.c_str());
     return;
   }
@@ -186,7 +187,9 @@ void BM_TableFrame(benchmark::State& state) {
   s.runtime.reset();
   s.host.reset();
 }
-BENCHMARK(BM_TableFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The argument is the number of HUD stand-ins: 200 is the scene; 0 shows
+// what the table alone costs.
+BENCHMARK(BM_TableFrame)->Arg(200)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 
