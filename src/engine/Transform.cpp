@@ -123,8 +123,65 @@ void Transform::SetRotation(Quaternion rotation) {
   localRotation_ = parent_ != nullptr ? parent_->Rotation().Inverse() * rotation : rotation;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return Position() + Rotation() * local; }
+bool Transform::UnitScaleChain() const {
+  for (const Transform* t = this; t != nullptr; t = t->parent_) {
+    if (!(t->localScale_ == Vector3::One())) return false;
+  }
+  return true;
+}
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const { return Rotation().Inverse() * (world - Position()); }
+Vector3 Transform::LossyScale() const {
+  Vector3 s = localScale_;
+  for (const Transform* t = parent_; t != nullptr; t = t->parent_) {
+    s = {s.x * t->localScale_.x, s.y * t->localScale_.y, s.z * t->localScale_.z};
+  }
+  return s;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+  if (UnitScaleChain()) return Position() + Rotation() * local;
+  const Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
+  const Vector3 inParent = localPosition_ + localRotation_ * scaled;
+  return parent_ != nullptr ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+  if (UnitScaleChain()) return Rotation().Inverse() * (world - Position());
+  const Vector3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+  const Vector3 scaled = localRotation_.Inverse() * (inParent - localPosition_);
+  // A zero scale axis collapses every point onto it: answer 0 there.
+  const auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+  return {divide(scaled.x, localScale_.x), divide(scaled.y, localScale_.y), divide(scaled.z, localScale_.z)};
+}
+
+void Transform::Rotate(Vector3 degrees, Space space) {
+  const Quaternion turn = Quaternion::Euler(degrees);
+  if (space == Space::Self) {
+    localRotation_ = (localRotation_ * turn).Normalized();
+  } else {
+    SetRotation((turn * Rotation()).Normalized());
+  }
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space space) {
+  const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+  if (space == Space::Self) {
+    localRotation_ = (localRotation_ * turn).Normalized();
+  } else {
+    SetRotation((turn * Rotation()).Normalized());
+  }
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
+  const Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+  SetPosition(point + turn * (Position() - point));
+  SetRotation((turn * Rotation()).Normalized());
+}
+
+void Transform::LookAt(Vector3 target, Vector3 worldUp) {
+  const Vector3 forward = target - Position();
+  if (forward.Normalized() == Vector3::Zero()) return;
+  SetRotation(Quaternion::LookRotation(forward, worldUp));
+}
 
 }  // namespace Engine
