@@ -2,10 +2,10 @@
 // HandleBallCarefully: the ball in hand. A scene component that holds the
 // region in which a ball in hand (the cue ball after a foul) may be placed,
 // tests whether the ball may be dropped at a point, places it at a point
-// that passes the test and finds a droppable point near a wanted one. The tests run on the scene's table simulator
-// (through IBallDropService); this component supplies the region, the ball
-// and the number of search passes. Without a simulator every point counts as
-// droppable.
+// that passes the test and finds a droppable point near a wanted one. The
+// tests run on the scene's table simulator (through IBallDropService); this
+// component supplies the region, the ball and the number of search passes.
+// Without a simulator every point counts as droppable.
 //
 // The region bounds the ball centres before the ball's radius is taken off:
 // a drop test uses the region shrunk by the radius in x and z, with a y range

@@ -22,10 +22,10 @@
 //
 // Game is the game's rules class, deriving from this one. It gives
 // ParseResultValue() (its last verdict, with SwitchPlayer and
-// HandleCueBall), SetIsTimeOut,
-// RealTimeHistory() (its shot recorder) and GetNewPlayer(setting); Player,
-// Setting and Phase are its player class, player setting and player phase
-// (with ToString and the values Undefined and Break).
+// HandleCueBall), SetIsTimeOut, RealTimeHistory() (its shot recorder) and
+// GetNewPlayer(setting); Player, Setting and Phase are its player class,
+// player setting and player phase (with ToString and the values Undefined
+// and Break).
 
 #include <any>
 #include <array>

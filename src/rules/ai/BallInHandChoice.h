@@ -9,9 +9,10 @@
 // at least half a cell. The order is fixed (rows from the lowest z, each
 // row from the lowest x), so the same table always gives the same choice.
 // A grid of 6 x 12 puts the places about 2.9 apart (three ball diameters)
-// on the standard table's region (17.6 by 35 for the centres): from some
-// place of it nearly every open pot is a cut of a few degrees, while the 72
-// trial searches of a decision stay cheap.
+// on the standard table's region (17.6 by 35 for the centres), so every
+// point of the region lies within about 2.1 of a place, while a decision
+// stays at most 73 trial searches (where the ball stands and the 72
+// places).
 //
 // A place is judged by the playable pot the shot search finds from it (its
 // best candidate, when that holds Success). A pot beats no pot; of two pots
