@@ -5,6 +5,12 @@
 //     pocket and contact casts, score and ranking), as auto-aim runs it in
 //     one call; the search writes one debug log line per candidate, which
 //     is part of its cost;
+//   - one ball-in-hand decision of a computer player: the trial searches
+//     from where the cue ball stands and from every place of the grid over
+//     the standard ball-in-hand region (an upper bound: the real decision
+//     skips the places the drop test refuses), the players' phase open, no
+//     per-candidate log lines, the winning place kept (on the racked table
+//     no place gives a pot: the worst case, 84 candidates in every trial);
 //   - one first-pot prediction: the strike replayed on the finder's mirror
 //     table until the first ball touches a pocket (the finder set to run the
 //     whole replay in one display frame; that frame also steps the main
@@ -12,15 +18,22 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ShotTable.h"
 #include "engine/SceneObject.h"
+#include "poolphysics/HandleBallCarefully.h"
 #include "poolphysics/PhysicsConstants.h"
+#include "rules/ComputerPlayerControl.h"
 #include "rules/GetFirstPotted.h"
 #include "rules/Pool8BallGameStates.h"
 #include "rules/PoolRulesPatternGenerator.h"
+#include "rules/ai/BallInHandChoice.h"
 #include "rules/ai/PoolAI8Ball.h"
 
 namespace {
@@ -70,6 +83,44 @@ void BM_ShotSearchDecisionOnTheBreak(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ShotSearchDecisionOnTheBreak)->Unit(benchmark::kMillisecond);
+
+void BM_BallInHandDecisionOnTheOpenTable(benchmark::State& state) {
+  Orvane::PoolPhysics::TableLayout layout;
+  if (!Layout(state, layout)) return;
+  ShotTable table(layout);
+  Orvane::AI::PoolAI8Ball brain;
+  brain.Initialize(&table.Simulator());
+  brain.SetLogsChecks(false);
+  Orvane::Rules::Pool8BallGameStates states = BreakTable();
+  using Phase = Orvane::Rules::Pool8BallPlayerPhase;
+  states.SetPlayerPhases(std::array<Phase, 2>{Phase::UnSelected, Phase::UnSelected});
+  const Orvane::PoolPhysics::HandleBallCarefully hand;
+  std::vector<Fix64Vec3> places{states.BallPositions()->At(0)};
+  const std::vector<Fix64Vec3> grid =
+      Orvane::AI::BallInHandChoice::Places(hand.SetConstraint(), Orvane::PoolPhysics::PhysicsConstants::DEFAULT_RADIUS);
+  places.insert(places.end(), grid.begin(), grid.end());
+  std::optional<Orvane::AI::StrikeUnit> best;
+  for (auto _ : state) {
+    best.reset();
+    for (const Fix64Vec3& place : places) {
+      Orvane::Rules::Pool8BallGameStates trial = states;
+      Orvane::Rules::BallPositionMap moved = *states.BallPositions();
+      moved.Set(0, place);
+      trial.SetBallPositions(std::move(moved));
+      brain.GetThink(trial).RunToEnd();
+      const std::optional<Orvane::AI::StrikeUnit> pot = Orvane::Rules::ComputerPlayerControl::PlayablePot(brain);
+      if (pot && Orvane::AI::BallInHandChoice::IsBetter(*pot, best)) best = pot;
+    }
+    benchmark::DoNotOptimize(best);
+  }
+  state.counters["trials"] = static_cast<double>(places.size());
+  state.counters["score"] = best ? static_cast<double>(best->Score) : -1.0;
+  state.counters["place x"] = best ? static_cast<double>(best->cueBallPos.x) : 0.0;
+  state.counters["place z"] = best ? static_cast<double>(best->cueBallPos.z) : 0.0;
+  state.counters["decisions/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BallInHandDecisionOnTheOpenTable)->Unit(benchmark::kMillisecond);
 
 void BM_FirstPotPredictionOfTheBreak(benchmark::State& state) {
   Orvane::PoolPhysics::TableLayout layout;

@@ -51,6 +51,12 @@ bool HandleBallCarefully::FindDroppablePos(IBall* mainBall, const Fix64Vec3& exp
   return simulator->FindDroppablePos(mainBall, expectPos, okPos, &constraint, chkLoopTimes);
 }
 
+bool HandleBallCarefully::DropBall(Ball* ball, const Fix64Vec3& centre) const {
+  if (ball == nullptr || !CheckDropBall(ball, centre)) return false;
+  ball->SetPosition(centre);
+  return true;
+}
+
 // The bisection runs between beginPoint and expectFinal itself. (Starting
 // the far end at the midpoint of the two, as an earlier form did, could
 // never return a point beyond the midpoint, however close to expectFinal

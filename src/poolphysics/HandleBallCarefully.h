@@ -1,11 +1,11 @@
 #pragma once
 // HandleBallCarefully: the ball in hand. A scene component that holds the
 // region in which a ball in hand (the cue ball after a foul) may be placed,
-// tests whether the ball may be dropped at a point and finds a droppable
-// point near a wanted one. The tests run on the scene's table simulator
-// (through IBallDropService); this component supplies the region, the ball
-// and the number of search passes. Without a simulator every point counts as
-// droppable.
+// tests whether the ball may be dropped at a point, places it at a point
+// that passes the test and finds a droppable point near a wanted one. The
+// tests run on the scene's table simulator (through IBallDropService); this
+// component supplies the region, the ball and the number of search passes.
+// Without a simulator every point counts as droppable.
 //
 // The region bounds the ball centres before the ball's radius is taken off:
 // a drop test uses the region shrunk by the radius in x and z, with a y range
@@ -26,6 +26,7 @@
 #include "fixedmath/Fix64.h"
 #include "fixedmath/Fix64Vec3.h"
 #include "fixedmath/Region3/FixRegion3.h"
+#include "poolphysics/Ball.h"
 #include "poolphysics/IBall.h"
 
 namespace Orvane::PoolPhysics {
@@ -69,6 +70,10 @@ class HandleBallCarefully : public Engine::Component {
   // is always written (its y is expectPos.y). Without a simulator expectPos
   // itself, true; for no ball expectPos and false.
   bool FindDroppablePos(IBall* mainBall, const Fix64Vec3& expectPos, Fix64Vec3& okPos) const;
+  // Places the ball with its centre at centre when the drop test allows it
+  // (CheckDropBall); true then. Otherwise the ball stays where it is and
+  // the answer is false. For no ball false.
+  bool DropBall(Ball* ball, const Fix64Vec3& centre) const;
   // The farthest droppable point on the way from beginPoint (taken as
   // droppable) towards expectFinal: expectFinal itself when the ball may be
   // dropped there, else the point found by chkLoopTimes bisection steps

@@ -1,17 +1,31 @@
 #pragma once
 // ComputerPlayerControl: what the two computer players share: the sixteen
 // control events of IControl (of which a computer player raises only the
-// strike), the routine that resumes the shot search once per display frame,
-// and the choice and strike of the shot when the search has completed.
+// strike), the turn's routine (where to place a cue ball in hand, then the
+// shot search once per display frame), and the choice and strike of the
+// shot when the search has completed.
+//
+// The cue ball in hand: when the rules give the player to play the cue ball
+// in hand, the routine first tries places for it (BallInHandChoice): the
+// place where it stands, then every place of the grid that the ball-in-hand
+// component's drop test allows, one trial shot search per display frame on
+// the table with the cue ball moved there. The trial searches run on a brain
+// of their own, which writes no per-candidate log lines and has no
+// listeners, so they neither strike nor touch the player's own brain. Then
+// the cue ball is dropped through the ball-in-hand component at the place
+// whose pot won, when that is not where it stands ("[AI player] ball in
+// hand: cue ball placed at (x, 0, z)"), and the player's own search runs
+// from there. Without a playable pot from any place, or when the place
+// where it stands is as good as any, the cue ball stays where it is.
 //
 // The shot: the best candidate when it is a playable pot. When no candidate
 // passes, the cue ball is struck straight at the centre of the nearest ball
 // the player may aim at, so that it at least aims at a legal first contact;
 // a failed candidate's contact point is no aim (it can be the zero vector,
-// which would aim at the table's centre or give no direction at all). A strike never has a zero direction:
-// without any ball to aim at nothing is struck. An empty candidate list (no
-// legal ball for the player's phase) strikes nothing; the turn then stays
-// open until the rules end it.
+// which would aim at the table's centre or give no direction at all). A
+// strike never has a zero direction: without any ball to aim at nothing is
+// struck. An empty candidate list (no legal ball for the player's phase)
+// strikes nothing; the turn then stays open until the rules end it.
 //
 // The strike is raised only when OnStrikeCueBall has handlers: the
 // cue-ball position, the aim, the tip offset, elevation 0, the power share,
@@ -19,10 +33,15 @@
 //
 // Main thread only.
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 
 #include "engine/Component.h"
 #include "engine/Routine.h"
+#include "poolphysics/Ball.h"
+#include "poolphysics/HandleBallCarefully.h"
+#include "rules/Pool8BallGameStates.h"
 #include "rules/ai/AiThink.h"
 #include "rules/ai/PoolAI8Ball.h"
 #include "rules/ai/StrikeUnit.h"
@@ -68,16 +87,44 @@ class ComputerPlayerControl : public PoolControl::IControl {
   // The shot a completed search gives (see the file comment); none when
   // nothing may be struck.
   static std::optional<AI::StrikeUnit> ChooseShot(const AI::PoolAI8Ball& brain);
+  // The best candidate of a completed search when it is a playable pot (it
+  // holds Success and has a direction); none otherwise.
+  static std::optional<AI::StrikeUnit> PlayablePot(const AI::PoolAI8Ball& brain);
 
  protected:
-  ComputerPlayerControl() = default;
+  ComputerPlayerControl();
+  ~ComputerPlayerControl() override;
 
-  // Resumes the search once per display frame until it ends.
-  static Engine::Routine RunThink(AI::AiThink think);
+  // What a computer player searches at a turn begin: the rules' table in
+  // the search's 8-ball form, the one ball it may aim at (none: every ball
+  // its phase allows), and whether it has the cue ball in hand.
+  struct SearchRequest {
+    Pool8BallGameStates table;
+    std::optional<int32_t> target;
+    bool cueBallInHand = false;
+  };
+
+  // The turn: with the cue ball in hand, the choice of its place first (one
+  // trial search per display frame); then the brain's search of the table,
+  // resumed once per display frame until it ends. The brain's completion
+  // listener plays the shot.
+  Engine::Routine RunTurn(AI::PoolAI8Ball& brain, SearchRequest request);
   // Logs the completion, chooses the shot and raises the strike.
   void PlayResult(const AI::PoolAI8Ball& brain);
 
  private:
+  // The current rules' ball-in-hand component and cue ball, when both exist.
+  struct Hand {
+    PoolPhysics::HandleBallCarefully* component = nullptr;
+    PoolPhysics::Ball* cueBall = nullptr;
+  };
+  static std::optional<Hand> ReachHand();
+  static AI::AiThink Search(AI::PoolAI8Ball& brain, const SearchRequest& request);
+  // The brain of the trial searches, made (and initialised with the
+  // scene's simulator) on first use.
+  AI::PoolAI8Ball& TrialBrain();
+
+  std::unique_ptr<AI::PoolAI8Ball> trialBrain;
   ActionCallback onShowTopView;
   ActionCallback onShowSideView;
   ActionCallback onCancelStrike;

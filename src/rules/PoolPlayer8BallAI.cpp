@@ -16,7 +16,7 @@ void PoolPlayer8BallAI::OnTurnBegin() {
   if (rules == nullptr) return;
   const std::unique_ptr<IPoolGameStates> states = rules->GetCurrentGameStates();
   if (const auto* table = dynamic_cast<const Pool8BallGameStates*>(states.get())) {
-    StartRoutine(RunThink(search.GetThink(*table)));
+    StartRoutine(RunTurn(search, SearchRequest{*table, std::nullopt, rules->CueBallInHand()}));
   }
 }
 

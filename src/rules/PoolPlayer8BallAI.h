@@ -6,9 +6,10 @@
 // At every turn begin it stops a search left over from an earlier turn,
 // makes itself the only completion listener of its brain and runs the shot
 // search on the rules' current 8-ball table, one step per display frame
-// (seven frames); in the frame in which the search completes it strikes the
-// shot of ComputerPlayerControl. The rules decide whether the strike is
-// accepted.
+// (seven frames), after choosing the place of the cue ball when it has it
+// in hand (ComputerPlayerControl); in the frame in which the search
+// completes it strikes the shot of ComputerPlayerControl. The rules decide
+// whether the strike is accepted.
 
 #include "rules/ComputerPlayerControl.h"
 #include "rules/PoolPlayer8Ball.h"

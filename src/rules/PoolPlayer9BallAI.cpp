@@ -1,5 +1,7 @@
 #include "rules/PoolPlayer9BallAI.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 #include "rules/PoolRulesBase.h"
 #include "simulator/PhysicsSimulator.h"
@@ -50,7 +52,7 @@ void PoolPlayer9BallAI::OnTurnBegin() {
   const std::unique_ptr<IPoolGameStates> states = rules->GetCurrentGameStates();
   if (const auto* nineBall = dynamic_cast<const Pool9BallGameStates*>(states.get())) {
     if (std::optional<EightBallTable> form = EightBallForm(*nineBall)) {
-      StartRoutine(RunThink(search.GetAutoAimTarget(form->table, form->lowestBall)));
+      StartRoutine(RunTurn(search, SearchRequest{std::move(form->table), form->lowestBall, rules->CueBallInHand()}));
     }
   }
 }

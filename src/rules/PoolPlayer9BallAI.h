@@ -11,8 +11,9 @@
 // made a candidate) and on an open table otherwise, and the search may aim
 // only at the lowest-numbered ball, the one a legal 9-ball shot must hit
 // first. The rest is the 8-ball computer player's cycle: stop a left-over
-// search, listen for the completion alone, search one step per display
-// frame, strike the shot of ComputerPlayerControl in the frame it completes.
+// search, listen for the completion alone, place a cue ball in hand, search
+// one step per display frame, strike the shot of ComputerPlayerControl in
+// the frame it completes.
 
 #include <memory>
 #include <optional>

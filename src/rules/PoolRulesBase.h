@@ -183,6 +183,10 @@ class PoolRulesBase : public Engine::Component, public PoolPhysics::IPoolRulesSe
   virtual std::any LastParseResult() const = 0;
   // The index of the winning player.
   virtual int32_t WinPlayerSide() const = 0;
+  // Whether the player to play has the cue ball in hand (may place it
+  // anywhere the ball-in-hand component allows before striking). False
+  // unless the game's rules say otherwise.
+  virtual bool CueBallInHand() const { return false; }
 
   // ---- operations -------------------------------------------------------------------
   // The current player's strike order: refused (false, nothing changes)

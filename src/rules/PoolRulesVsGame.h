@@ -16,13 +16,16 @@
 // - the players made anew from a snapshot's settings, the two-player part of
 //   a snapshot in and out, and the phase fix of a game start;
 // - the turn change: the base's, then the other slot when the last verdict
-//   switches the player.
+//   switches the player;
+// - whether the player to play has the cue ball in hand (the last verdict's
+//   HandleCueBall, on any turn but a break).
 //
 // Game is the game's rules class, deriving from this one. It gives
-// ParseResultValue() (its last verdict, with SwitchPlayer), SetIsTimeOut,
-// RealTimeHistory() (its shot recorder) and GetNewPlayer(setting); Player,
-// Setting and Phase are its player class, player setting and player phase
-// (with ToString and the values Undefined and Break).
+// ParseResultValue() (its last verdict, with SwitchPlayer and
+// HandleCueBall), SetIsTimeOut, RealTimeHistory() (its shot recorder) and
+// GetNewPlayer(setting); Player, Setting and Phase are its player class,
+// player setting and player phase (with ToString and the values Undefined
+// and Break).
 
 #include <any>
 #include <array>
@@ -62,6 +65,12 @@ class PoolRulesVsGame : public PoolRulesVs {
   void SetCurrentPlayerState(PlayerPhase value) { playerPhases[static_cast<std::size_t>(Slot())] = value; }
   std::any LastParseResult() const override { return Self().ParseResultValue(); }
   int32_t WinPlayerSide() const override { return winPlayerSide; }
+  // The last verdict gave ball in hand, and the turn to play is no break
+  // (a break lays the rack and the cue ball anew). A verdict lasts until the
+  // next one, so this answers for the turn from its begin to its verdict.
+  bool CueBallInHand() const override {
+    return Self().ParseResultValue().HandleCueBall && CurrentPlayerState() != PlayerPhase::Break;
+  }
   float TimeLimit() const { return timeLimit; }
   void SetTimeLimit(float value) { timeLimit = value; }
   float RemainTime() const { return remainTime; }

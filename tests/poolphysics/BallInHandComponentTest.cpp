@@ -66,6 +66,8 @@ TEST(BallInHandWithoutSimulator, EveryPointIsDroppable) {
   EXPECT_EQ(ok, V(50.0f, 3.0f, 50.0f));
   EXPECT_TRUE(hand.MoveUntilColli(&ball, V(0.0f, 0.0f, 0.0f), V(40.0f, 0.0f, 0.0f), ok));
   EXPECT_EQ(ok, V(40.0f, 0.0f, 0.0f));
+  EXPECT_TRUE(hand.DropBall(&ball, V(50.0f, 3.0f, 50.0f)));
+  EXPECT_EQ(ball.Position(), V(50.0f, 3.0f, 50.0f));
 }
 
 TEST(BallInHandRegion, TheInitialRegionAndItsSceneData) {
@@ -103,6 +105,34 @@ TEST(BallInHandWithSimulator, TheDropTestGetsTheRegionShrunkByTheRadius) {
   hand.SetConstraint(FixRegion3(V(-5.0f, 0.0f, -0.45f), V(5.0f, 0.0f, 0.45f)));
   EXPECT_FALSE(hand.CheckDropBall(&ball, V(0.0f, 0.0f, 0.0f)));
   EXPECT_EQ(drop.checks, asked);
+}
+
+TEST(BallInHandWithSimulator, DroppingPlacesTheBallOnlyWhereTheDropTestAllowsIt) {
+  struct Case {
+    const char* name;
+    Fix64Vec3 centre;
+    bool placed;
+  };
+  const Case cases[] = {
+      {"inside the region", V(2.0f, 0.0f, 5.0f), true},
+      {"refused by the table (z beyond 7)", V(2.0f, 0.0f, 8.0f), false},
+      {"outside the region shrunk by the radius", V(9.0f, 0.0f, 0.0f), false},
+      {"above the table bed", V(2.0f, 0.5f, 5.0f), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeDrop drop;
+    drop.limit = Fix64(7);
+    HandleBallCarefully hand;
+    Ball ball;
+    const Fix64Vec3 start = V(-1.0f, 0.0f, -2.0f);
+    ball.SetPosition(start);
+    EXPECT_EQ(hand.DropBall(&ball, c.centre), c.placed);
+    EXPECT_EQ(ball.Position(), c.placed ? c.centre : start);
+    EXPECT_EQ(drop.lastBall, &ball);  // the table's drop test was asked
+  }
+  HandleBallCarefully hand;
+  EXPECT_FALSE(hand.DropBall(nullptr, V(0.0f, 0.0f, 0.0f)));
 }
 
 TEST(BallInHandWithSimulator, TheSearchGetsTheWholeRegionAndTheNumberOfPasses) {

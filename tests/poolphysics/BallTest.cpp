@@ -109,13 +109,31 @@ TEST(BallFriction, OffTheTableOnlyGravityActs) {
 }
 
 TEST(BallFriction, RollingDecayGrowsWithTheCount) {
-  // After n rolling steps the speed has been scaled by exp(-k (1 + ... + n)).
+  // Each rolling step adds the drag factor k to the count and scales the
+  // speed by exp(-count): after n steps the speed has been scaled by
+  // exp(-k (1 + ... + n)), and the spin follows the speed (rolling without
+  // slip). Raw values from the model, one row per step.
+  struct Step {
+    const char* name;
+    uint64_t speedX;
+    uint64_t spinZ;
+  };
+  const Step steps[] = {
+      {"after 1 step: exp(-k)", 0x00000000FFFA1A1E, 0xFFFFFFFE000BCBC4},
+      {"after 2 steps: exp(-3k)", 0x00000000FFEE4EC2, 0xFFFFFFFE0023627C},
+      {"after 3 steps: exp(-6k)", 0x00000000FFDC9EBE, 0xFFFFFFFE0046C284},
+  };
   auto ball = MovingBall(Fix64Vec3::Zeros, F3(1, 0, 0), F3(0, 0, -2));
-  for (int n = 1; n <= 3; ++n) {
+  int n = 0;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    ++n;
     ball->VelocityIntegration(DT);
     ball->SummarizeFrame(DT);
     EXPECT_TRUE(ball->IsOnlyRolling());
     EXPECT_EQ(ball->SimulationCount(), PC::BALL_DRAG_FACTOR * Fix64(n));
+    EXPECT_EQ(ball->LinearVelocity(), URaw3(s.speedX, 0, 0));
+    EXPECT_EQ(ball->AngularVelocity(), URaw3(0, 0, s.spinZ));
   }
   EXPECT_EQ(ball->StepCount(), 3);
 }

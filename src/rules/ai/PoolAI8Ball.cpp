@@ -224,10 +224,12 @@ void PoolAI8Ball::PocketCheck() {
     PoolPhysics::BallHitResult hit;
     const bool touched = mirror->TryToGetHitObject(unit.targetBall, b, d, Fix64::One, hit, nullptr);
     const IPhysicsObject* first = touched ? hit.target : nullptr;
-    std::string line = "[AI] clear pocket check: B" + std::to_string(unit.targetBall) + "-P" +
-                       std::to_string(unit.targetPocket) + "\nDirect = " + AiText::Vector(d, 2) + "\nHitResult = ";
-    line += first != nullptr ? ClassName(first) + "#" + std::to_string(first->ColliIndex()) : std::string("NULL");
-    Engine::Log::Write(Engine::LogLevel::Debug, "AI", line);
+    if (logChecks) {
+      std::string line = "[AI] clear pocket check: B" + std::to_string(unit.targetBall) + "-P" +
+                         std::to_string(unit.targetPocket) + "\nDirect = " + AiText::Vector(d, 2) + "\nHitResult = ";
+      line += first != nullptr ? ClassName(first) + "#" + std::to_string(first->ColliIndex()) : std::string("NULL");
+      Engine::Log::Write(Engine::LogLevel::Debug, "AI", line);
+    }
     if (dynamic_cast<const PoolPhysics::IPocket*>(first) != nullptr) {
       unit.shotType = ShotType::Success | ShotType::Direct;
       unit.directShotHitPos = b - d.Normalize() * PhysicsConstants::DEFAULT_2_RADIUS;
@@ -266,7 +268,13 @@ void PoolAI8Ball::Score() {
     const Fix64 lengths = cueWay.GetMagnitude() * ballWay.GetMagnitude();
     if (lengths == Fix64::Zero) continue;
     const Fix64 cosine = cueWay.Dot(ballWay) / lengths;
-    unit.Score = static_cast<int32_t>(static_cast<int64_t>(Fix64(100) * cosine));
+    const int32_t score = static_cast<int32_t>(static_cast<int64_t>(Fix64(100) * cosine));
+    // A cut beyond 90 degrees cannot pot along the planned line.
+    if (score < 0) {
+      unit.shotType = (unit.shotType | ShotType::Failure) & ~ShotType::Success;
+      continue;
+    }
+    unit.Score = score;
   }
 }
 

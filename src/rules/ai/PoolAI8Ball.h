@@ -28,11 +28,14 @@
 //     the contact point must touch that ball first;
 //   5 score: floor(100 cos) of the cut angle between the cue ball's way to
 //     the contact point and the object ball's way to the pocket for the
-//     passing candidates, 0 for the others;
+//     passing candidates, 0 for the others; a passing candidate that scores
+//     below zero fails after all (score 0);
 //   6 order: every passing candidate before every failed one, each group by
 //     score, highest first, equal scores in the order they were made.
-// A cut of more than 90 degrees can pass both checks and scores below zero;
-// it still ranks above every failed candidate, so the best candidate is a
+// A score below zero is a cut of more than 90 degrees: the cue ball then
+// still reaches the object ball first (both casts pass), but on the side
+// away from the contact point, so it cannot send the ball along the planned
+// line. Such a candidate is no playable shot. The best candidate is a
 // playable shot whenever there is one.
 //
 // Starting a search discards a search still running: its candidates are
@@ -102,6 +105,10 @@ class PoolAI8Ball : public IAiStrikeBrain {
 
   // True while a search runs.
   bool IsThinking() const { return thinking; }
+  // Whether the pocket check writes its debug line for every candidate (on
+  // by default). A caller that runs many trial searches turns it off.
+  bool LogsChecks() const { return logChecks; }
+  void SetLogsChecks(bool value) { logChecks = value; }
 
   // When no candidate passes: a strike straight at the nearest ball the
   // player may aim at (centre to centre, the lowest id on equal distances),
@@ -139,6 +146,7 @@ class PoolAI8Ball : public IAiStrikeBrain {
   // The running search: thinking, the next step, and its number (a newer
   // search makes older routines stale).
   bool thinking = false;
+  bool logChecks = true;
   int nextStep = 0;
   uint64_t searchNumber = 0;
   std::vector<int32_t> aimAbles;

@@ -427,6 +427,15 @@ def ball_goldens():
         show('  w', b.w)
         show('  frame', b.frame)
         show('  count', b.sim)
+    print('# ball: rolling steps from (1, 0, 0) with spin (0, 0, -2), each step summarized')
+    b = Ball((0, 0, 0))
+    b.v, b.w, b.awake = V(1, 0, 0), V(0, 0, -2), True
+    for n in range(1, 4):
+        b.integrate(dt)
+        b.summarize(dt)
+        show('  step %d v' % n, b.v)
+        show('  step %d w' % n, b.w)
+        show('  step %d count' % n, b.sim)
     print('# ball: summary with time factor 0.25 and impulse (-8, 0, 0)')
     b = Ball(V(1, 0, 2))
     b.v, b.awake = V(4, 0, 0), True

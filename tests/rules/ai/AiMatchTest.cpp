@@ -1,11 +1,12 @@
 // Matches between two computer players on the standard table, 8-ball and
-// 9-ball: they play to game over, the same seed gives the same match on
-// every run (every turn's strike, verdict and table hash), and the
-// fingerprints of the golden set are the same on every platform of the
-// determinism matrix.
+// 9-ball: they play to game over (every seed of a long set of each game),
+// the same seed gives the same match on every run (every turn's strike,
+// verdict and table hash), and the fingerprints of the golden set are the
+// same on every platform of the determinism matrix.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -85,6 +86,50 @@ INSTANTIATE_TEST_SUITE_P(Seeds, AiMatchSeeds,
                          [](const ::testing::TestParamInfo<GameSeed>& param) {
                            return std::string(param.param.game == GameKind::NineBall ? "NineBall" : "EightBall") +
                                   "Seed" + std::to_string(param.param.seed);
+                         });
+
+// Every match ends: each seed of the set, of each game, is played headless
+// to game over within the turn limit. The set is AI_MATCH_ENDING_SEEDS
+// seeds long (200 where the build is fast; fewer where it is slow, the
+// bits being the golden fingerprints' to check), split into blocks of at
+// most 50 seeds that run as tests of their own.
+struct SeedBlock {
+  GameKind game;
+  int32_t first;
+  int32_t last;
+};
+
+std::vector<SeedBlock> EndingSeedBlocks() {
+  constexpr int32_t kSeeds = AI_MATCH_ENDING_SEEDS;
+  constexpr int32_t kBlock = 50;
+  std::vector<SeedBlock> blocks;
+  for (const GameKind game : {GameKind::EightBall, GameKind::NineBall}) {
+    for (int32_t first = 1; first <= kSeeds; first += kBlock) {
+      blocks.push_back({game, first, std::min(kSeeds, first + kBlock - 1)});
+    }
+  }
+  return blocks;
+}
+
+class AiMatchEnding : public AiMatch, public ::testing::WithParamInterface<SeedBlock> {};
+
+TEST_P(AiMatchEnding, EveryMatchReachesGameOverWithinTheTurnLimit) {
+  const SeedBlock block = GetParam();
+  const int limit = MatchOptions{}.maxTurns;
+  for (int32_t seed = block.first; seed <= block.last; ++seed) {
+    const MatchResult result = Play(block.game, seed);
+    EXPECT_TRUE(result.gameOver) << MatchRunner::GameName(block.game) << " seed " << seed << ": "
+                                 << result.turns.size() << " turns";
+    EXPECT_LE(static_cast<int>(result.turns.size()), limit);
+    EXPECT_TRUE(result.winner == 0 || result.winner == 1) << MatchRunner::GameName(block.game) << " seed " << seed;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AiMatchEnding, ::testing::ValuesIn(EndingSeedBlocks()),
+                         [](const ::testing::TestParamInfo<SeedBlock>& param) {
+                           return std::string(param.param.game == GameKind::NineBall ? "NineBall" : "EightBall") +
+                                  "Seeds" + std::to_string(param.param.first) + "To" +
+                                  std::to_string(param.param.last);
                          });
 
 // The golden fingerprints were recorded on x86-64; they change only when the

@@ -2,11 +2,14 @@
 // standard table: which class an AI setting makes, the search one step per
 // display frame and the strike in the frame it completes, a turn begin that
 // restarts the search, the strike at the nearest legal ball when nothing
-// passes (never a zero direction), and the 9-ball computer player, which
-// searches the 9-ball table in 8-ball form for the lowest ball.
+// passes (never a zero direction), the place a computer player with the
+// cue ball in hand chooses for it, auto-aim and the computer player in a
+// cut beyond 90 degrees, and the 9-ball computer player, which searches the
+// 9-ball table in 8-ball form for the lowest ball.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -21,6 +24,7 @@
 #include "rules/PoolRules8Ball.h"
 #include "rules/PoolRules9Ball.h"
 #include "rules/PoolRulesCtrl.h"
+#include "rules/ai/BallInHandChoice.h"
 #include "rules/ai/PoolAI8Ball.h"
 #include "tableplay/IControl.h"
 
@@ -109,6 +113,16 @@ class AiRules : public AiTable {
   }
   void Steps(int count) {
     for (int i = 0; i < count; ++i) table->Step();
+  }
+  // A person's strike for the player to play, as soon as the rules aim:
+  // the cue ball struck with `speed` along (x, 0, z).
+  bool StrikeByHand(int slot, float x, float z, float speed) {
+    for (int i = 0; i < 200 && !Rules()->CanStrike(); ++i) table->Step();
+    Orvane::AI::StrikeUnit unit;
+    unit.cueBallPos = Rules()->CueBall()->Position();
+    unit.directShotHitPos = unit.cueBallPos + At(x, z);
+    unit.power = Fix64(speed);
+    return Player(slot)->Strike(unit.ToFix64PhysImpulse());
   }
 
   PoolRules8Ball* rules8 = nullptr;
@@ -227,6 +241,153 @@ TEST_F(AiRules, WhenNothingPassesTheComputerPlayerStrikesAtTheNearestLegalBall) 
   EXPECT_EQ(strikes[0].aim.z, 0.0f);
   EXPECT_EQ(strikes[0].impulse.LinearImpulse.x, Fix64(80));
   EXPECT_NE(strikes[0].impulse.LinearImpulse, Fix64Vec3::Zeros);
+}
+
+// The person in slot 0 nudges the cue ball without touching a ball: a foul
+// that gives the computer player in slot 1 (stripes) the cue ball in hand.
+// From where the cue ball stands (near (8, -10)) the stripe 12 on (5, 0)
+// goes only at a cut of more than 30 degrees; a place of the grid gives a
+// straighter pot. The computer player tries the places, one trial search
+// per frame, drops the cue ball on the winner and pots from there.
+TEST_F(AiRules, WithTheCueBallInHandTheComputerPlayerPlacesItWhereItsBestPotIs) {
+  Start8(Table8({{0, At(8.0f, -10.2f)}, {3, At(-5.0f, 12.0f)}, {12, At(5.0f, 0.0f)}}, Phase::SelectSolid,
+                Phase::SelectStripe),
+         PlayerType::Default, PlayerType::AI);
+  Listen(1, true);
+  ASSERT_TRUE(StrikeByHand(0, 0.0f, 1.0f, 0.5f));
+  const int begin = StepUntilThinkStart();
+  ASSERT_GE(begin, 0);
+  ASSERT_TRUE(rules8->ParseResultValue().HandleCueBall) << rules8->ParseResultValue().ToString();
+  EXPECT_TRUE(rules8->CueBallInHand());
+  EXPECT_EQ(rules8->CurrentPlayerTurn(), 1);
+  Orvane::PoolPhysics::Ball* cue = rules8->CueBall();
+  const Fix64Vec3 start = cue->Position();
+
+  // What the search finds from where the cue ball stands.
+  PoolPlayer8BallAI* ai = dynamic_cast<PoolPlayer8BallAI*>(Player(1));
+  Orvane::AI::PoolAI8Ball probe;
+  ASSERT_TRUE(probe.Initialize(&table->Simulator()));
+  probe.GetThink(*rules8->GetCurrent8BallGameStates()).RunToEnd();
+  const std::optional<Orvane::AI::StrikeUnit> fromStart = Orvane::Rules::ComputerPlayerControl::PlayablePot(probe);
+  ASSERT_TRUE(fromStart.has_value());
+  EXPECT_EQ(fromStart->targetBall, 12);
+  EXPECT_LT(fromStart->Score, 90);
+
+  // One trial per frame: where it stands, then every droppable grid place.
+  const std::vector<Fix64Vec3> grid =
+      Orvane::AI::BallInHandChoice::Places(rules8->HandleBallSys()->SetConstraint(), cue->Radius());
+  int trials = 1;
+  for (const Fix64Vec3& place : grid) trials += rules8->HandleBallSys()->CheckDropBall(cue, place) ? 1 : 0;
+  Steps(trials - 1);
+  EXPECT_EQ(cue->Position(), start);
+  EXPECT_TRUE(strikes.empty());
+  Steps(1);  // the cue ball is dropped, the player's own search begins
+  const Fix64Vec3 placed = cue->Position();
+  EXPECT_NE(std::find(grid.begin(), grid.end(), placed), grid.end());
+  EXPECT_TRUE(log.Contains("[AI player] ball in hand: cue ball placed at"));
+  Steps(5);
+  EXPECT_TRUE(strikes.empty());
+  Steps(1);
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_EQ(strikes[0].step, begin + trials + 6);
+  EXPECT_EQ(strikes[0].cueBall, placed);
+  const std::optional<Orvane::AI::StrikeUnit> pot = Orvane::Rules::ComputerPlayerControl::PlayablePot(ai->Brain());
+  ASSERT_TRUE(pot.has_value());
+  EXPECT_EQ(pot->targetBall, 12);
+  EXPECT_GT(pot->Score, fromStart->Score);
+  EXPECT_EQ(strikes[0].impulse, pot->ToFix64PhysImpulse());
+  ASSERT_EQ(accepted.size(), 1u);
+  EXPECT_TRUE(accepted[0]);
+  for (int i = 0; i < 3000 && table->Pots().empty(); ++i) table->Step();
+  ASSERT_FALSE(table->Pots().empty());
+  EXPECT_EQ(table->Pots().front().ball, 12);
+  EXPECT_EQ(table->Pots().front().pocket, pot->targetPocket);
+}
+
+// With the cue ball in hand on the line of a straight pot (score 100, which
+// no place of the grid can beat), the cue ball stays where it stands.
+TEST_F(AiRules, WithTheCueBallInHandOnAStraightPotTheComputerPlayerLeavesItWhereItIs) {
+  Start8(Table8({{0, At(-3.0f, 0.0f)}, {3, At(-5.0f, 12.0f)}, {12, At(5.0f, 0.0f)}}, Phase::SelectSolid,
+                Phase::SelectStripe),
+         PlayerType::Default, PlayerType::AI);
+  Listen(1, true);
+  ASSERT_TRUE(StrikeByHand(0, 1.0f, 0.0f, 0.5f));  // along the line, short of the stripe
+  ASSERT_GE(StepUntilThinkStart(), 0);
+  ASSERT_TRUE(rules8->CueBallInHand());
+  const Fix64Vec3 start = rules8->CueBall()->Position();
+  EXPECT_EQ(start.z, Fix64::Zero);
+  for (int i = 0; i < 200 && strikes.empty(); ++i) table->Step();
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_EQ(strikes[0].cueBall, start);
+  EXPECT_EQ(rules8->CueBall()->Position(), start);
+  EXPECT_FALSE(log.Contains("[AI player] ball in hand: cue ball placed at"));
+  const auto& best = dynamic_cast<PoolPlayer8BallAI*>(Player(1))->Brain().StrikeUnits().front();
+  EXPECT_TRUE(best.IsSuccess());
+  EXPECT_EQ(best.Score, 100);
+}
+
+// Without the cue ball in hand (a plain miss passes the turn) the computer
+// player searches from where the cue ball stands and tries no place.
+TEST_F(AiRules, WithoutTheCueBallInHandTheComputerPlayerTriesNoPlace) {
+  Start8(Table8({{0, At(8.0f, -10.2f)}, {3, At(-5.0f, -10.2f)}, {12, At(5.0f, 0.0f)}}, Phase::SelectSolid,
+                Phase::SelectStripe),
+         PlayerType::Default, PlayerType::AI);
+  Listen(1, false);
+  // Straight at the solid, which runs into the cushion: a legal miss, the
+  // turn passes.
+  ASSERT_TRUE(StrikeByHand(0, -1.0f, 0.0f, 10.0f));
+  const int begin = StepUntilThinkStart(1, 5000);
+  ASSERT_GE(begin, 0);
+  ASSERT_FALSE(rules8->ParseResultValue().HandleCueBall) << rules8->ParseResultValue().ToString();
+  EXPECT_FALSE(rules8->CueBallInHand());
+  EXPECT_EQ(rules8->CurrentPlayerTurn(), 1);
+  const Fix64Vec3 start = rules8->CueBall()->Position();
+  Steps(6);
+  ASSERT_EQ(strikes.size(), 1u);
+  EXPECT_EQ(strikes[0].step, begin + 6);
+  EXPECT_EQ(strikes[0].cueBall, start);
+}
+
+// A pot whose cut lies beyond 90 degrees is no playable shot: auto-aim
+// answers false, and the computer player strikes at the nearest legal ball.
+// The black on (5, 0) with every way but the one to the side pocket
+// blocked, the cue ball on the pocket's side of it at (7, 1.5).
+Pool8BallGameStates CutBeyondNinety() {
+  return Table8({{0, At(7.0f, 1.5f)},
+                 {8, At(5.0f, 0.0f)},
+                 {1, At(5.62f, 2.42f)},
+                 {2, At(5.62f, -2.42f)},
+                 {3, At(4.07f, -1.17f)},
+                 {4, At(3.5f, 0.0f)},
+                 {5, At(4.07f, 1.17f)}},
+                Phase::MatchPoint, Phase::SelectStripe);
+}
+
+TEST_F(AiRules, AutoAimFindsNoShotInACutBeyondNinetyDegrees) {
+  Start8(CutBeyondNinety(), PlayerType::Default, PlayerType::Default);
+  Steps(4);
+  Fix64Vec3 cue;
+  Engine::Vector3 aim;
+  Engine::Vector2 siding;
+  float depressed = 1.0f;
+  EXPECT_FALSE(Player(0)->TryFindBestHit(cue, aim, siding, depressed));
+  EXPECT_EQ(cue, At(7.0f, 1.5f));
+  EXPECT_EQ(aim.z, 1.0f);
+  EXPECT_FALSE(Player(0)->TryGetTargetHit(8, cue, aim, siding, depressed));
+  const auto& units = dynamic_cast<PoolPlayer8Ball*>(Player(0))->Brain().StrikeUnits();
+  ASSERT_EQ(units.size(), 6u);
+  for (const auto& u : units) EXPECT_FALSE(u.IsSuccess());
+}
+
+TEST_F(AiRules, InACutBeyondNinetyDegreesTheComputerPlayerStrikesAtTheNearestLegalBall) {
+  Start8(CutBeyondNinety(), PlayerType::AI, PlayerType::Default);
+  Listen(0, false);
+  ASSERT_GE(StepUntilThinkStart(), 0);
+  Steps(6);
+  ASSERT_EQ(strikes.size(), 1u);
+  const Fix64Vec3 way = (At(5.0f, 0.0f) - At(7.0f, 1.5f)).Normalize();
+  EXPECT_EQ(strikes[0].aim.x, Engine::Vector3(way).x);
+  EXPECT_EQ(strikes[0].aim.z, Engine::Vector3(way).z);
 }
 
 TEST_F(AiRules, EightBallAutoAimReturnsTheBestPlayableShotInOneCall) {

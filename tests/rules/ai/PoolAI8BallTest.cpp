@@ -216,34 +216,42 @@ TEST_F(ShotSearch, AStraightPotScoresAHundredWithTheContactOneDiameterBehind) {
             1);
 }
 
-// A cut of more than 90 degrees passes both checks when the cue ball still
-// reaches the object ball first; it scores below zero but ranks above every
-// failed candidate.
-TEST_F(ShotSearch, APassingCutBeyondNinetyDegreesRanksAboveEveryFailedCandidate) {
-  // The black on (5, 0) with its way to the side pocket (10.2, 0) open and
-  // every other way blocked; the cue ball on the pocket's side of it, at
-  // (7, 1.5): its way to the contact point (4, 0) runs back against the
-  // object ball's way, cos = -3 / sqrt(11.25).
-  Search(Table8({{0, At(7.0f, 1.5f)},
-                 {8, At(5.0f, 0.0f)},
-                 {1, At(5.62f, 2.42f)},
-                 {2, At(5.62f, -2.42f)},
-                 {3, At(4.07f, -1.17f)},
-                 {4, At(3.5f, 0.0f)},
-                 {5, At(4.07f, 1.17f)}},
-                Phase::MatchPoint));
-  const auto& units = brain.StrikeUnits();
-  ASSERT_EQ(units.size(), 6u);
-  const StrikeUnit& best = units.front();
-  EXPECT_EQ(best.targetBall, 8);
-  EXPECT_EQ(best.targetPocket, PocketNear(10.2f, 0.0f));
-  EXPECT_TRUE(best.IsSuccess());
-  EXPECT_EQ(best.Score, -90);
-  for (std::size_t i = 1; i < units.size(); ++i) {
-    EXPECT_FALSE(units[i].IsSuccess()) << i;
-    EXPECT_EQ(units[i].Score, 0) << i;
+// The sign of the cut's score decides: the black on (5, 0), its pot into
+// the side pocket (10.2, 0) with the contact point (4, 0). From the pocket's
+// side of the ball the cue ball still reaches the black first (both casts
+// pass), but its way to the contact point runs back against the object
+// ball's way: a cut beyond 90 degrees, which cannot pot along that line,
+// fails.
+TEST_F(ShotSearch, ACutBeyondNinetyDegreesIsAFailedCandidate) {
+  struct Row {
+    const char* name;
+    Fix64Vec3 cueBall;
+    bool passes;
+    int score;
+  };
+  const Row rows[] = {
+      {"straight from behind", At(-3.0f, 0.0f), true, 100},
+      {"a cut of 26.6 degrees", At(1.0f, -1.5f), true, 89},     // cos = 3 / sqrt(11.25)
+      {"a cut of 153.4 degrees", At(7.0f, 1.5f), false, 0},     // cos = -3 / sqrt(11.25)
+      {"a cut of 135 degrees", At(6.5f, -2.5f), false, 0},      // cos = -2.5 / sqrt(12.5)
+  };
+  const int side = PocketNear(10.2f, 0.0f);
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    Search(Table8({{0, r.cueBall}, {8, At(5.0f, 0.0f)}}, Phase::MatchPoint));
+    const auto& units = brain.StrikeUnits();
+    ASSERT_EQ(units.size(), 6u);
+    const StrikeUnit* pot = Find(units, 8, side);
+    ASSERT_NE(pot, nullptr);
+    EXPECT_EQ(pot->directShotHitPos, At(4.0f, 0.0f));  // it passed the pocket check
+    EXPECT_EQ(pot->IsSuccess(), r.passes);
+    EXPECT_EQ(HasFlag(pot->shotType, ShotType::Failure), !r.passes);
+    EXPECT_EQ(pot->Score, r.score);
+    for (const StrikeUnit& u : units) {
+      EXPECT_FALSE(u.IsSuccess() && u.Score < 0);
+    }
+    ExpectRanked(units);
   }
-  ExpectRanked(units);
 }
 
 TEST_F(ShotSearch, AWayThatFirstEntersAnotherPocketStillPasses) {
