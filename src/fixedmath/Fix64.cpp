@@ -56,44 +56,7 @@ Fix64::operator double() const {
   return static_cast<double>(rawValue) * (1.0 / kTwoPow32);
 }
 
-Fix64 operator/(Fix64 x, Fix64 y) {
-  const int64_t xl = x.rawValue;
-  const int64_t yl = y.rawValue;
-  if (yl == 0) throw Orvane::DivideByZeroException();
-
-  const bool negative = ((xl ^ yl) & Fix64::MIN_VALUE) != 0;
-  uint64_t remainder = xl >= 0 ? U(xl) : 0 - U(xl);
-  uint64_t divider = yl >= 0 ? U(yl) : 0 - U(yl);
-  uint64_t quotient = 0;
-  int bitPos = Fix64::NUM_BITS / 2 + 1;
-
-  // Strip trailing zeros of the divider four bits at a time.
-  while ((divider & 0xF) == 0 && bitPos >= 4) {
-    divider >>= 4;
-    bitPos -= 4;
-  }
-
-  while (remainder != 0 && bitPos >= 0) {
-    int shift = Fix64::Clz(remainder);
-    if (shift > bitPos) shift = bitPos;
-    remainder <<= shift;
-    bitPos -= shift;
-
-    const uint64_t d = remainder / divider;
-    remainder %= divider;
-
-    if ((d & ~(~0ull >> bitPos)) != 0) return negative ? Fix64::MinValue : Fix64::MaxValue;
-    quotient += d << bitPos;
-    remainder <<= 1;
-    --bitPos;
-  }
-
-  // The quotient holds one fraction bit more than the result: round it half
-  // away from zero.
-  uint64_t magnitude = (quotient + 1) >> 1;
-  if (negative) magnitude = 0 - magnitude;
-  return Fix64::FromRaw(S(magnitude));
-}
+void Fix64::ThrowDivideByZero() { throw Orvane::DivideByZeroException(); }
 
 Fix64 Fix64::Round(Fix64 x) {
   const int64_t fraction = x.rawValue & FRACTION_MASK;

@@ -8,12 +8,16 @@
 // no undefined behaviour anywhere on these paths. Two devices running the same
 // operations on the same raw values get the same bits.
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "fixedmath/Int128.h"
+#include "fixedmath/NarrowingDivide.h"
 
 namespace FixedMath {
 
@@ -94,6 +98,7 @@ class Fix64 {
   friend constexpr Fix64 operator+(Fix64 x, Fix64 y) { return FastAdd(x, y); }
   friend constexpr Fix64 operator-(Fix64 x, Fix64 y) { return FastSub(x, y); }
   friend constexpr Fix64 operator*(Fix64 x, Fix64 y) { return FastMul(x, y); }
+  // Raises DivideByZeroException for a zero divisor. Defined after the class.
   friend Fix64 operator/(Fix64 x, Fix64 y);
   friend constexpr Fix64 operator%(Fix64 x, Fix64 y) { return FastMod(x, y); }
   friend constexpr Fix64 operator-(Fix64 x) { return x.rawValue == MIN_VALUE ? FromRaw(MAX_VALUE) : FromRaw(-x.rawValue); }
@@ -115,16 +120,19 @@ class Fix64 {
   static constexpr Fix64 FastSub(Fix64 x, Fix64 y) {
     return FromRaw(static_cast<int64_t>(static_cast<uint64_t>(x.rawValue) - static_cast<uint64_t>(y.rawValue)));
   }
-  // Product rounded toward minus infinity, cut to 64 bits (wraps).
+  // Product rounded toward minus infinity, cut to 64 bits (wraps). The
+  // 128-bit product of two 64-bit values is exact; its bits 32..95 are the
+  // product shifted right arithmetically by 32 (rounded toward minus
+  // infinity) and cut to 64 bits, the same bits as the sum of the three
+  // partial products of the split form (Fix64Reference::Multiply), which is
+  // that product modulo 2^64. The two halves are joined by an add of
+  // disjoint bits rather than one 128-bit shift, which compilers turn into a
+  // double-width shift instruction that is slow on some x86-64 cores.
   static constexpr Fix64 FastMul(Fix64 x, Fix64 y) {
-    const int64_t xhi = x.rawValue >> 32;
-    const int64_t yhi = y.rawValue >> 32;
-    const uint64_t xlo = static_cast<uint64_t>(x.rawValue) & 0xFFFFFFFFull;
-    const uint64_t ylo = static_cast<uint64_t>(y.rawValue) & 0xFFFFFFFFull;
-    const uint64_t a = static_cast<uint64_t>(xhi) * static_cast<uint64_t>(y.rawValue);
-    const uint64_t b = static_cast<uint64_t>(yhi) * xlo;
-    const uint64_t c = (xlo * ylo) >> 32;
-    return FromRaw(static_cast<int64_t>(a + b + c));
+    const Int128 product = static_cast<Int128>(x.rawValue) * y.rawValue;
+    const uint64_t low = static_cast<uint64_t>(product);
+    const uint64_t high = static_cast<uint64_t>(product >> 64);
+    return FromRaw(static_cast<int64_t>((high << 32) + (low >> 32)));
   }
   // Remainder with the sign of the dividend. MinValue % raw -1 is 0 and a
   // zero divisor gives the dividend unchanged (neither traps).
@@ -208,6 +216,8 @@ class Fix64 {
   static bool TryParse(std::string_view text, Fix64& result);
 
  private:
+  [[noreturn]] static void ThrowDivideByZero();
+
   int64_t rawValue = 0;
 };
 
@@ -234,6 +244,44 @@ inline constexpr Fix64 Fix64::invFactConsts[14] = {
     Fix64::FromRaw(0x005B05B0LL),  Fix64::FromRaw(0x000D00D0LL),  Fix64::FromRaw(0x0001A01ALL),
     Fix64::FromRaw(0x2E3CLL),      Fix64::FromRaw(0x4A0LL),       Fix64::FromRaw(0x6CLL),
     Fix64::FromRaw(0x9LL),         Fix64::FromRaw(0x1LL)};
+
+// The quotient of the magnitudes to 33 fraction bits, rounded down,
+// floor(|x| * 2^33 / |y|), then rounded to 32 fraction bits half away from
+// zero and signed. The same bits as the long division of
+// Fix64Reference::Divide: that one keeps |x| * 2^33 = quotient * |y| +
+// remainder * 2^bitPos at every step (stripping zero bits of the divider and
+// bitPos together changes neither side), so it ends with exactly this floor.
+// It saturates only when its first partial quotient overflows 64 bits; every
+// later one lies below the bit position of the one before, so that happens
+// exactly when the whole floor is 2^64 or more, i.e. when the high 64 bits
+// of |x| * 2^33 (|x| >> 31) are not below |y|. Here the floor is one
+// division (or, for a divisor 2^k, one shift: exact by definition).
+inline Fix64 operator/(Fix64 x, Fix64 y) {
+  const int64_t xl = x.rawValue;
+  const int64_t yl = y.rawValue;
+  if (yl == 0) Fix64::ThrowDivideByZero();
+
+  const bool negative = ((xl ^ yl) & Fix64::MIN_VALUE) != 0;
+  const uint64_t dividend = xl >= 0 ? static_cast<uint64_t>(xl) : 0 - static_cast<uint64_t>(xl);
+  const uint64_t divisor = yl >= 0 ? static_cast<uint64_t>(yl) : 0 - static_cast<uint64_t>(yl);
+  // |x| * 2^33 as two 64-bit halves.
+  const uint64_t high = dividend >> 31;
+  const uint64_t low = dividend << 33;
+  if (high >= divisor) return negative ? Fix64::MinValue : Fix64::MaxValue;
+
+  // A divisor 2^k (the halvings among them) needs no division: the floor of
+  // a quotient by 2^k is the shift right by k.
+  const uint64_t quotient =
+      (divisor & (divisor - 1)) == 0
+          ? static_cast<uint64_t>(((static_cast<UInt128>(high) << 64) | low) >> std::countr_zero(divisor))
+          : DivideNarrowing(high, low, divisor);
+
+  // The quotient holds one fraction bit more than the result: round it half
+  // away from zero.
+  uint64_t magnitude = (quotient + 1) >> 1;
+  if (negative) magnitude = 0 - magnitude;
+  return Fix64::FromRaw(static_cast<int64_t>(magnitude));
+}
 
 std::ostream& operator<<(std::ostream& os, Fix64 value);
 
