@@ -6,13 +6,14 @@
 //
 //   shotrunner [--table FILE] [--speed S] [--dir X,Z] [--elevation RAD]
 //              [--tip X,Y] [--cue X,Z] [--no-break] [--max-steps N]
-//              [--quiet] [--balls] [--svg FILE]
+//              [--cue-only] [--quiet] [--balls] [--svg FILE]
 //   shotrunner --shot NAME [--balls] [--quiet] [--svg FILE]
 //   shotrunner --golden FILE
 //
 // --shot plays one shot of the determinism check by its name (as the golden
 // file names it); --balls also prints every ball's raw state after every
-// step, so that the runs of two builds can be compared line by line.
+// step, so that the runs of two builds can be compared line by line;
+// --cue-only takes every object ball off the layout (the cue ball alone).
 //
 // The default shot is the break: the cue ball on the head string (0, 0, -9)
 // struck at speed 80 straight up the table (0, 1) with the scripted break
@@ -40,7 +41,8 @@ using namespace ShotRunner;
 
 const char* kUsage =
     "usage: shotrunner [--table FILE] [--speed S] [--dir X,Z] [--elevation RAD] [--tip X,Y]\n"
-    "                  [--cue X,Z] [--no-break] [--max-steps N] [--quiet] [--balls] [--svg FILE]\n"
+    "                  [--cue X,Z] [--no-break] [--max-steps N] [--cue-only] [--quiet] [--balls]\n"
+    "                  [--svg FILE]\n"
     "       shotrunner --shot NAME [--balls] [--quiet] [--svg FILE]\n"
     "       shotrunner --golden FILE\n";
 
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
   std::string goldenFile;
   bool quiet = false;
   bool balls = false;
+  bool cueOnly = false;
   std::string shotName;
   int maxSteps = kShotStepLimit;
   Shot shot;
@@ -126,6 +129,8 @@ int main(int argc, char** argv) {
       quiet = true;
     } else if (arg == "--balls") {
       balls = true;
+    } else if (arg == "--cue-only") {
+      cueOnly = true;
     } else if (arg == "--shot") {
       if (!value(v)) return Fail("--shot needs a shot name");
       shotName = std::string(v);
@@ -161,6 +166,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!TableLayout::TryLoad(tableFile, layout, error)) return Fail(error);
   if (!goldenFile.empty()) return WriteGoldenFile(layout, goldenFile);
+  if (cueOnly) std::erase_if(layout.balls, [](const TableLayout::BallData& b) { return b.id != 0; });
   if (!shotName.empty()) {
     bool found = false;
     for (const Shot& named : DeterminismShots()) {
