@@ -401,7 +401,7 @@ void Ball::TransformIntegration(Fix64 deltaTime) {
 void Ball::SummarizeFrame(Fix64 timePerFrame) { TransformIntegration(timePerFrame); }
 
 bool Ball::TryCheckColliding(IPhysicsObject* vice, Fix64& timeFactor, Fix64Vec3& normal, bool& result) {
-  IBall* other = dynamic_cast<IBall*>(vice);
+  IBall* other = ItemAs<IBall>(vice);
   if (other == nullptr) {
     result = false;
     return false;
