@@ -20,9 +20,24 @@
 //      cushion height: its bounds refreshed, then DeoverlapBallCushion with
 //      every cushion of the engine (layer order).
 //
-// Main thread only. The pass allocates nothing once the ghost it borrows
-// for the cushion test has been made.
+// The ball-ball half walks a flat list of the engine's balls, each with the
+// values the push test reads first (collision index, in-game flag, x and z
+// of the centre), and asks the simulator to push a pair only when those
+// values pass the push's own first tests: its collision indices differ (so a
+// ball never meets itself) and the two centres lie less than two radii
+// apart in x and in z. Every other pair the push would leave untouched, so
+// skipping it changes nothing. Only a push moves a ball during this half;
+// after one, the two balls' entries are read again.
+//
+// Main thread only. The pass allocates nothing once its lists have grown to
+// the engine's bodies and the ghost it borrows for the cushion test has been
+// made.
 
+#include <vector>
+
+#include "fixedmath/Fix64.h"
+#include "poolphysics/IBall.h"
+#include "poolphysics/ICushion.h"
 #include "poolphysics/PoolEngine.h"
 #include "poolphysics/PoolModifier.h"
 
@@ -41,6 +56,23 @@ class DeoverlapModifier : public PoolModifier {
  protected:
   bool OnInstall(PoolEngine* engine) override;
   void OnUninstall(PoolEngine* engine) override;
+
+ private:
+  // A ball of the pass with the values its push test reads first.
+  struct BallEntry {
+    IBall* ball = nullptr;
+    int index = 0;
+    bool inGame = false;
+    FixedMath::Fix64 x;
+    FixedMath::Fix64 z;
+  };
+  static BallEntry EntryOf(IBall* ball);
+  // Whether the push of the two could move them: different indices and the
+  // centres closer than two radii in x and in z (the push's own first tests).
+  static bool MayTouch(const BallEntry& a, const BallEntry& b);
+
+  std::vector<BallEntry> balls;
+  std::vector<ICushion*> cushions;
 };
 
 }  // namespace Orvane::PoolPhysics
