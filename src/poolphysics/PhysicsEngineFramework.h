@@ -773,12 +773,20 @@ class PhysicsEngineFramework {
     return true;
   }
 
+  // The layer is emptied before the removal events run; afterwards, when no
+  // event has added to it, it takes its storage back, so that a layer that
+  // is cleared and filled again (a mirror's for every prediction) grows once.
   void ClearLayerBase(int layerId) {
     LayerList& layer = layers[static_cast<std::size_t>(layerId)];
     LayerList removed;
     removed.swap(layer);
     for (Container* c : removed) {
       if (c != nullptr) OnRemoveContainer(c);
+    }
+    const auto id = static_cast<std::size_t>(layerId);
+    if (id < layers.size() && layers[id].empty()) {
+      removed.clear();
+      layers[id].swap(removed);
     }
   }
 
