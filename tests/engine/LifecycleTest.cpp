@@ -323,8 +323,8 @@ INSTANTIATE_TEST_SUITE_P(Hooks, FrameHookTest,
                                            FrameHookCase{"update_empty", true, false, 1, 3},
                                            FrameHookCase{"late_empty", false, true, 3, 1},
                                            FrameHookCase{"both_empty", true, true, 1, 1}),
-                         [](const ::testing::TestParamInfo<FrameHookCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<FrameHookCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
                          });
 
 }  // namespace

@@ -364,6 +364,6 @@ INSTANTIATE_TEST_SUITE_P(
                      grid.SetGrid(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(5.0f, 0.0f, 5.0f), 2, 1);
                      grid.SetRegion(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(10.0f, 0.0f, 5.0f), Fix64(2.5f));
                    }}),
-    [](const ::testing::TestParamInfo<RelinkCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RelinkCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace
