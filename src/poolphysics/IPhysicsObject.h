@@ -75,4 +75,18 @@ T* ItemAs(IPhysicsObject* item) {
   }
 }
 
+template <class T>
+const T* ItemAs(const IPhysicsObject* item) {
+  if (item == nullptr) return nullptr;
+  if constexpr (std::is_same_v<T, IBall>) {
+    return item->AsBall();
+  } else if constexpr (std::is_same_v<T, ICushion>) {
+    return item->AsCushion();
+  } else if constexpr (std::is_same_v<T, IPocket>) {
+    return item->AsPocket();
+  } else {
+    return dynamic_cast<const T*>(item);
+  }
+}
+
 }  // namespace Orvane::PoolPhysics

@@ -194,8 +194,12 @@ TEST(PoolEngineTest, KindAccessorsAnswerAsTheCastDoes) {
     EXPECT_EQ(constItem->AsPocket(), dynamic_cast<const IPocket*>(constItem));
     EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IBall>(c.item), dynamic_cast<IBall*>(c.item));
     EXPECT_EQ(Orvane::PoolPhysics::ItemAs<ITriggerObject>(c.item), dynamic_cast<ITriggerObject*>(c.item));
+    EXPECT_EQ(Orvane::PoolPhysics::ItemAs<ICushion>(constItem), dynamic_cast<const ICushion*>(constItem));
+    EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IPocket>(constItem), dynamic_cast<const IPocket*>(constItem));
+    EXPECT_EQ(Orvane::PoolPhysics::ItemAs<ITriggerObject>(constItem), dynamic_cast<const ITriggerObject*>(constItem));
   }
-  EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IBall>(nullptr), nullptr);
+  EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IBall>(static_cast<IPhysicsObject*>(nullptr)), nullptr);
+  EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IBall>(static_cast<const IPhysicsObject*>(nullptr)), nullptr);
 }
 
 TEST_F(PoolEngineFixture, SequenceRemovalReportsAnyRemoval) {
