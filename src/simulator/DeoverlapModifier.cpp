@@ -2,6 +2,8 @@
 
 #include "simulator/PhysicsSimulator.h"
 
+#include "fixedmath/Region3/FixRegionFn.h"
+
 namespace Orvane::PoolPhysics {
 
 DeoverlapModifier::~DeoverlapModifier() { Uninstall(); }
@@ -45,13 +47,31 @@ void DeoverlapModifier::Deoverlap() {
 
   const FixedMath::Fix64 height = simulator->CushionHeight();
   cushions.clear();
-  for (ICushion* cushion : engine->Cushions()) cushions.push_back(cushion);
+  for (ICushion* cushion : engine->Cushions()) cushions.push_back(CushionEntry{cushion, BoxOf(cushion->Bound())});
   for (const BallEntry& entry : balls) {
     IBall* b = entry.ball;
     if (!entry.inGame || b->Position().y > height) continue;
     b->RefreshAABB();
-    for (ICushion* cushion : cushions) simulator->DeoverlapBallCushion(b, cushion);
+    BoxEntry box = BoxOf(b->Bound());
+    for (const CushionEntry& cushion : cushions) {
+      if (Apart(box, cushion.box)) continue;
+      simulator->DeoverlapBallCushion(b, cushion.cushion);
+      box = BoxOf(b->Bound());
+    }
   }
+}
+
+DeoverlapModifier::BoxEntry DeoverlapModifier::BoxOf(const FixedMath::Region3::IFixAABB3* bound) {
+  if (bound == nullptr) return BoxEntry{};
+  return BoxEntry{true, bound->Min(), bound->Max()};
+}
+
+bool DeoverlapModifier::Apart(const BoxEntry& a, const BoxEntry& b) {
+  using FixedMath::Region3::FixRegionFn;
+  if (!a.present || !b.present) return true;
+  return FixRegionFn::IsOverlap1D(a.min.x, a.max.x, b.min.x, b.max.x) < 0 ||
+         FixRegionFn::IsOverlap1D(a.min.y, a.max.y, b.min.y, b.max.y) < 0 ||
+         FixRegionFn::IsOverlap1D(a.min.z, a.max.z, b.min.z, b.max.z) < 0;
 }
 
 }  // namespace Orvane::PoolPhysics
