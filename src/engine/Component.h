@@ -80,6 +80,13 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
+  // The per-frame hooks. The base form of each is not an empty default: it
+  // tells the runtime that this component has nothing to do in that hook,
+  // and the runtime never calls the hook of this component again. An
+  // override that does work must therefore never call its base hook (not
+  // at its end either, as a plain default is often called): it would run
+  // once and then silently stop. Only an override that has nothing to do
+  // ends in the base hook, to be passed over.
   virtual void OnFixedUpdate() { emptyHooks_ |= kFixedUpdateHook; }
   virtual void OnUpdate() { emptyHooks_ |= kUpdateHook; }
   virtual void OnLateUpdate() { emptyHooks_ |= kLateUpdateHook; }

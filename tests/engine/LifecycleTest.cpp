@@ -297,7 +297,9 @@ class FrameCounter : public Engine::Component {
 
 // Over three frames: a hook with work runs every frame; one that ends in the
 // empty base hook runs once and is passed over from then on, the other
-// hooks of the same component still running.
+// hooks of the same component still running. The counting override that
+// calls its base is the trap the hooks' declaration warns of: its work ran
+// once and never again.
 struct FrameHookCase {
   const char* name;
   bool updateEndsInBase;
@@ -320,12 +322,40 @@ TEST_P(FrameHookTest, EmptyHooksArePassedOverAfterTheirFirstCall) {
 
 INSTANTIATE_TEST_SUITE_P(Hooks, FrameHookTest,
                          ::testing::Values(FrameHookCase{"both_with_work", false, false, 3, 3},
-                                           FrameHookCase{"update_empty", true, false, 1, 3},
-                                           FrameHookCase{"late_empty", false, true, 3, 1},
+                                           FrameHookCase{"update_work_then_base_runs_once", true, false, 1, 3},
+                                           FrameHookCase{"late_work_then_base_runs_once", false, true, 3, 1},
                                            FrameHookCase{"both_empty", true, true, 1, 1}),
                          [](const ::testing::TestParamInfo<FrameHookCase>& caseInfo) {
                            return std::string(caseInfo.param.name);
                          });
+
+// An override that calls the hook of a component base with work (not the
+// engine's base hook) runs every frame, and so does that base's work.
+class CountingBase : public Engine::Component {
+ public:
+  int baseUpdates = 0;
+
+ protected:
+  void OnUpdate() override { ++baseUpdates; }
+};
+
+class CountingDerived : public CountingBase {
+ public:
+  int derivedUpdates = 0;
+
+ protected:
+  void OnUpdate() override {
+    ++derivedUpdates;
+    CountingBase::OnUpdate();
+  }
+};
+
+TEST_F(RuntimeFixture, AnOverrideEndingInAComponentBaseWithWorkRunsEveryFrame) {
+  auto* counter = SceneObject::Create("Counter")->AddComponent<CountingDerived>();
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(counter->derivedUpdates, 3);
+  EXPECT_EQ(counter->baseUpdates, 3);
+}
 
 }  // namespace
 }  // namespace EngineTest
