@@ -402,6 +402,12 @@ class GridXZ {
       if (const Layer* vice = GetLayer(viceLayerId)) CollectFromCells(output, *vice, *linker);
     }
   }
+  // The same as a list: each item once, in the order it is first found.
+  void GetOverlapItems(ItemList& output, int mainLayerId, Titem* mainItem, int viceLayerId) const {
+    const LinkerList* linker = MainLinker(mainLayerId, mainItem);
+    if (linker == nullptr) return;
+    if (const Layer* vice = GetLayer(viceLayerId)) CollectFromCells(output, *vice, *linker);
+  }
   void GetOverlapItems(ItemList& output, int mainLayerId, Titem* mainItem, int viceLayerId,
                        const Comparison& sortRule) const {
     const LinkerList* linker = MainLinker(mainLayerId, mainItem);
