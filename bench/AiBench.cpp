@@ -15,10 +15,17 @@
 //     table until the first ball touches a pocket (the finder set to run the
 //     whole replay in one display frame; that frame also steps the main
 //     table once).
+// Each run's label is a hash of its answer: FNV-1a over the candidates'
+// raw scores, targets, contact points and powers, or the first potted ball,
+// its pocket and the mirror frames (the same on every build that keeps the
+// results).
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
@@ -42,6 +49,22 @@ using FixedMath::Fix64;
 using FixedMath::Fix64Vec3;
 using ShotRunner::Shot;
 using ShotRunner::ShotTable;
+
+constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
+constexpr uint64_t kFnvPrime = 0x100000001b3ull;
+
+void Mix(uint64_t& h, int64_t value) {
+  for (int i = 0; i < 8; ++i) {
+    h ^= (static_cast<uint64_t>(value) >> (8 * i)) & 0xffu;
+    h *= kFnvPrime;
+  }
+}
+
+std::string HashLabel(uint64_t h) {
+  char text[32];
+  std::snprintf(text, sizeof text, "hash %016" PRIx64, h);
+  return text;
+}
 
 bool Layout(benchmark::State& state, Orvane::PoolPhysics::TableLayout& layout) {
   std::string error;
@@ -78,6 +101,16 @@ void BM_ShotSearchDecisionOnTheBreak(benchmark::State& state) {
     candidates = brain.StrikeUnits().size();
     benchmark::DoNotOptimize(brain.StrikeUnits().data());
   }
+  uint64_t h = kFnvOffset;
+  for (const auto& unit : brain.StrikeUnits()) {
+    Mix(h, unit.Score);
+    Mix(h, unit.targetBall);
+    Mix(h, unit.targetPocket);
+    Mix(h, unit.directShotHitPos.x.RawValue());
+    Mix(h, unit.directShotHitPos.z.RawValue());
+    Mix(h, unit.power.RawValue());
+  }
+  state.SetLabel(HashLabel(h));
   state.counters["candidates"] = static_cast<double>(candidates);
   state.counters["decisions/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -136,6 +169,7 @@ void BM_FirstPotPredictionOfTheBreak(benchmark::State& state) {
   const Shot breakShot;
   int mirrorFrames = 0;
   bool potFound = false;
+  uint64_t h = kFnvOffset;
   for (auto _ : state) {
     state.PauseTiming();
     table.Rack(breakShot.cue, breakShot.armBreak);
@@ -144,7 +178,14 @@ void BM_FirstPotPredictionOfTheBreak(benchmark::State& state) {
     table.Step();             // and replays the strike to its first pot
     mirrorFrames = finder->Mirror()->FrameNow();
     potFound = finder->LastResultBall() != nullptr;
+    h = kFnvOffset;
+    if (potFound) {
+      Mix(h, finder->LastResultBall()->BallID());
+      Mix(h, finder->LastResultPocket() != nullptr ? finder->LastResultPocket()->ColliIndex() : -1);
+    }
+    Mix(h, mirrorFrames);
   }
+  state.SetLabel(HashLabel(h));
   if (!potFound) state.SkipWithError("no pot predicted");
   state.counters["mirror frames"] = static_cast<double>(mirrorFrames);
 }

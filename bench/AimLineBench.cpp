@@ -7,10 +7,16 @@
 //   - cushion: 15 across into the right rail first;
 //   - weak: 1, stopping without contact.
 // Reported: the time of one query, and the heap allocations per query once
-// warm (every allocation of this program is counted).
+// warm (every allocation of this program is counted). The label names the
+// strike and gives a hash of the answer: FNV-1a over the bits of every trace
+// point, traces by index.
 
 #include <benchmark/benchmark.h>
 
+#include <cinttypes>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "ShotTable.h"
@@ -50,6 +56,29 @@ const char* NameOf(int which) {
   }
 }
 
+void MixFloat(uint64_t& h, float value) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  for (int i = 0; i < 4; ++i) {
+    h ^= (bits >> (8 * i)) & 0xffu;
+    h *= 0x100000001b3ull;
+  }
+}
+
+std::string AnswerLabel(const char* name, const Orvane::PoolPhysics::AimLines::AimInfo& aim) {
+  uint64_t h = 0xcbf29ce484222325ull;
+  for (const auto& entry : aim.Traces()) {
+    for (const auto& p : entry.second.Points()) {
+      MixFloat(h, p.x);
+      MixFloat(h, p.y);
+      MixFloat(h, p.z);
+    }
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, hash %016" PRIx64, name, h);
+  return text;
+}
+
 void BM_GetAimFullRack(benchmark::State& state) {
   TableLayout layout;
   std::string error;
@@ -71,7 +100,7 @@ void BM_GetAimFullRack(benchmark::State& state) {
     benchmark::DoNotOptimize(&mgr.GetAim(impulse));
     allocations += TestSupport::AllocationCount() - before;
   }
-  state.SetLabel(NameOf(static_cast<int>(state.range(0))));
+  state.SetLabel(AnswerLabel(NameOf(static_cast<int>(state.range(0))), mgr.GetAim(impulse)));
   state.counters["points"] = static_cast<double>(points);
   state.counters["allocs/query"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }

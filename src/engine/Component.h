@@ -17,6 +17,12 @@
 // An exception thrown by a hook is written to the engine log and the runtime
 // goes on with the next component.
 //
+// The per-frame hooks (OnFixedUpdate, OnUpdate, OnLateUpdate) of this base
+// do nothing but note that they ran: a component that does not override a
+// hook is called once, and the runtime passes it over from then on. An
+// override that has nothing to do may end in the base hook to be passed over
+// the same way; an override that has work to do never calls it.
+//
 // A component may also exist on its own (made with std::make_unique); such a
 // component has no scene object and the runtime calls none of its hooks.
 
@@ -74,9 +80,16 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnFixedUpdate() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The per-frame hooks. The base form of each is not an empty default: it
+  // tells the runtime that this component has nothing to do in that hook,
+  // and the runtime never calls the hook of this component again. An
+  // override that does work must therefore never call its base hook (not
+  // at its end either, as a plain default is often called): it would run
+  // once and then silently stop. Only an override that has nothing to do
+  // ends in the base hook, to be passed over.
+  virtual void OnFixedUpdate() { emptyHooks_ |= kFixedUpdateHook; }
+  virtual void OnUpdate() { emptyHooks_ |= kUpdateHook; }
+  virtual void OnLateUpdate() { emptyHooks_ |= kLateUpdateHook; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -87,6 +100,11 @@ class Component : public Object {
   friend class SceneObject;
   friend class Runtime;
 
+  // The per-frame hooks, as bits of emptyHooks_.
+  static constexpr unsigned kFixedUpdateHook = 1u;
+  static constexpr unsigned kUpdateHook = 2u;
+  static constexpr unsigned kLateUpdateHook = 4u;
+
   SceneObject* object_ = nullptr;
   bool enabled_ = true;
   bool created_ = false;     // OnCreate has run
@@ -95,6 +113,7 @@ class Component : public Object {
   bool destroying_ = false;  // destruction requested or under way
   bool dying_ = false;       // destruction under way: it can no longer be live
   bool ended_ = false;       // OnDestroy has run
+  unsigned emptyHooks_ = 0;  // the per-frame hooks found to do nothing
 };
 
 }  // namespace Engine

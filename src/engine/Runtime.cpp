@@ -103,13 +103,13 @@ void Runtime::Step() {
     }
     while (time_.TakeFixedStep()) {
       time_.inFixedStep_ = true;
-      ForEachStarted(&Component::OnFixedUpdate, "OnFixedUpdate");
+      ForEachStarted(&Component::OnFixedUpdate, Component::kFixedUpdateHook, "OnFixedUpdate");
       InvokeGuarded(fixedStep_, "EventOnFixedStep");
       time_.inFixedStep_ = false;
     }
-    ForEachStarted(&Component::OnUpdate, "OnUpdate");
+    ForEachStarted(&Component::OnUpdate, Component::kUpdateHook, "OnUpdate");
     ResumeRoutines(false);
-    ForEachStarted(&Component::OnLateUpdate, "OnLateUpdate");
+    ForEachStarted(&Component::OnLateUpdate, Component::kLateUpdateHook, "OnLateUpdate");
     InvokeGuarded(render_, "EventOnRender");
     ResumeRoutines(true);
     ProcessDestroyQueue();
@@ -118,11 +118,13 @@ void Runtime::Step() {
   if (application_.quitRequested_) RunQuitSequence();
 }
 
-void Runtime::ForEachStarted(Hook hook, const char* name) {
+void Runtime::ForEachStarted(Hook hook, unsigned emptyBit, const char* name) {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* component = components_[i].Get();
-    if (component != nullptr && component->started_ && component->live_) Call(*component, hook, name);
+    if (component == nullptr || !component->started_ || !component->live_) continue;
+    if ((component->emptyHooks_ & emptyBit) != 0) continue;
+    Call(*component, hook, name);
   }
 }
 

@@ -155,7 +155,9 @@ class Runtime {
   void Call(Component& component, Hook hook, const char* name);
   template <class F>
   void Guarded(Component& component, const char* name, F&& call);
-  void ForEachStarted(Hook hook, const char* name);
+  // The hook of each started, live component, but for those whose hook was
+  // found to do nothing (emptyBit).
+  void ForEachStarted(Hook hook, unsigned emptyBit, const char* name);
   void RequestQuit();
   void RunQuitSequence();
   void RunAfterFirstSceneLoadHooks();

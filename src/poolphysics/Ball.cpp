@@ -42,12 +42,18 @@ void Ball::BallAabb::SetRadius(Fix64 value) {
   requireUpdate_ = true;
 }
 
+// A box is set only through its centre and extent, so its corners are a
+// function of those two: a centre set again to the value it holds leaves
+// the box, and with it the hull, exactly as it is. A ball at rest refreshes
+// its bounds every step without moving; its hull is not rebuilt.
 void Ball::BallAabb::SetPrevPosition(const Fix64Vec3& value) {
+  if (path_[0].Center() == value) return;
   path_[0].SetCenter(value);
   requireUpdate_ = true;
 }
 
 void Ball::BallAabb::SetNextPosition(const Fix64Vec3& value) {
+  if (path_[1].Center() == value) return;
   path_[1].SetCenter(value);
   requireUpdate_ = true;
 }
@@ -401,7 +407,7 @@ void Ball::TransformIntegration(Fix64 deltaTime) {
 void Ball::SummarizeFrame(Fix64 timePerFrame) { TransformIntegration(timePerFrame); }
 
 bool Ball::TryCheckColliding(IPhysicsObject* vice, Fix64& timeFactor, Fix64Vec3& normal, bool& result) {
-  IBall* other = dynamic_cast<IBall*>(vice);
+  IBall* other = ItemAs<IBall>(vice);
   if (other == nullptr) {
     result = false;
     return false;

@@ -17,17 +17,17 @@ class CollisionModifierT : public CollisionModifier {
  public:
   void OnCollidingModifier(IPhysicsObject* main, IPhysicsObject* vice, Fix64& timeFactor,
                            Fix64Vec3& normal) final {
-    Tmain* typedMain = dynamic_cast<Tmain*>(main);
+    Tmain* typedMain = ItemAs<Tmain>(main);
     if (typedMain == nullptr) return;
-    Tvice* typedVice = dynamic_cast<Tvice*>(vice);
+    Tvice* typedVice = ItemAs<Tvice>(vice);
     if (typedVice == nullptr) return;
     OnCollidingModifier(typedMain, typedVice, normal);
   }
   void WaitForCollidingModifier(IPhysicsObject* main, IPhysicsObject* vice, Fix64& timeFactor,
                                 Fix64Vec3& normal) final {
-    Tmain* typedMain = dynamic_cast<Tmain*>(main);
+    Tmain* typedMain = ItemAs<Tmain>(main);
     if (typedMain == nullptr) return;
-    Tvice* typedVice = dynamic_cast<Tvice*>(vice);
+    Tvice* typedVice = ItemAs<Tvice>(vice);
     if (typedVice == nullptr) return;
     WaitForCollidingModifier(typedMain, typedVice, normal);
   }

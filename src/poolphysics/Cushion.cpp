@@ -250,7 +250,7 @@ bool Cushion::ColliderUpdate() {
 }
 
 bool Cushion::TryCheckColliding(IPhysicsObject* vice, Fix64& timeFactor, Fix64Vec3& normal, bool& result) {
-  const IBall* ball = dynamic_cast<IBall*>(vice);
+  const IBall* ball = ItemAs<IBall>(vice);
   if (ball == nullptr) {
     result = false;
     return false;

@@ -26,6 +26,15 @@
 // from and return to the recycle can of id lists. Once warm, re-linking and
 // the queries allocate nothing.
 //
+// Re-linking a layer gives the cells that a full re-link in map order gives,
+// with less work: a box with the corners its item's cells were found from
+// covers the same cells (the cells follow from the corners and the region
+// alone), so its cell ids are kept without the divisions that find them;
+// and when no item's cell ids changed and the cells already list their items
+// in map order, as the last full re-link left them, the cells are kept as
+// they are. Anything else that touches the cells (an item linked or
+// unlinked on its own, a new region) clears that mark.
+//
 // Main thread only.
 
 #include <algorithm>
@@ -55,7 +64,25 @@ class GridXZ {
   using Fix64 = FixedMath::Fix64;
   using Fix64Vec3 = FixedMath::Fix64Vec3;
   using IFixAABB3 = FixedMath::Region3::IFixAABB3;
-  using LinkerList = std::vector<int>;
+  // The ids of the cells an item is linked to, and the corners of the box
+  // they were found from (none when the item was linked without a box).
+  class LinkerList {
+   public:
+    std::vector<int> ids;
+    Fix64Vec3 boxMin;
+    Fix64Vec3 boxMax;
+    bool fromBox = false;
+
+    void clear() {
+      ids.clear();
+      fromBox = false;
+    }
+    void push_back(int id) { ids.push_back(id); }
+    std::vector<int>::const_iterator begin() const { return ids.begin(); }
+    std::vector<int>::const_iterator end() const { return ids.end(); }
+    // Whether the ids were found from a box with these corners.
+    bool FoundFrom(const IFixAABB3& box) const { return fromBox && box.Min() == boxMin && box.Max() == boxMax; }
+  };
   using ItemSet = VornTool::Collections::InsertionOrderedSet<Titem*>;
   using ItemList = std::vector<Titem*>;
   using Predicate = std::function<bool(Titem*)>;
@@ -71,6 +98,9 @@ class GridXZ {
     std::vector<std::vector<Titem*>> grids;
     // Whether the cell lists have been made (they may be made empty).
     bool hasCells = false;
+    // Whether each cell lists its items in map order, as a full re-link
+    // leaves them.
+    bool inMapOrder = false;
 
     int ItemCount() const { return itemCell.Count(); }
     int CellCount() const { return static_cast<int>(grids.size()); }
@@ -202,6 +232,7 @@ class GridXZ {
       Layer& layer = *entry.second;
       for (auto& cell : layer.grids) cell.clear();
       for (auto& item : layer.itemCell) item.second->clear();
+      layer.inMapOrder = false;
     }
   }
 
@@ -209,6 +240,7 @@ class GridXZ {
   void DeployGrid(Layer& layer) {
     layer.grids.assign(static_cast<std::size_t>(len), {});
     layer.hasCells = true;
+    layer.inMapOrder = false;
   }
 
   // clamp(integer part of ((value - offset) / interval), lo, hi), the lower
@@ -376,6 +408,12 @@ class GridXZ {
     for (int viceLayerId : viceLayerIds) {
       if (const Layer* vice = GetLayer(viceLayerId)) CollectFromCells(output, *vice, *linker);
     }
+  }
+  // The same as a list: each item once, in the order it is first found.
+  void GetOverlapItems(ItemList& output, int mainLayerId, Titem* mainItem, int viceLayerId) const {
+    const LinkerList* linker = MainLinker(mainLayerId, mainItem);
+    if (linker == nullptr) return;
+    if (const Layer* vice = GetLayer(viceLayerId)) CollectFromCells(output, *vice, *linker);
   }
   void GetOverlapItems(ItemList& output, int mainLayerId, Titem* mainItem, int viceLayerId,
                        const Comparison& sortRule) const {
@@ -548,13 +586,22 @@ class GridXZ {
     if (!LayerHasCells(layer)) return;
     const IFixAABB3* box = item->Bound();
     if (box == nullptr) return;
-    for (int id : GetOverlapCellsId(*box)) {
-      linker.push_back(id);
-      layer.grids[static_cast<std::size_t>(id)].push_back(item);
-    }
+    FindCells(linker, *box);
+    for (int id : linker) layer.grids[static_cast<std::size_t>(id)].push_back(item);
+    layer.inMapOrder = false;
+  }
+
+  // The ids of the cells the box covers, with its corners.
+  void FindCells(LinkerList& linker, const IFixAABB3& box) const {
+    linker.ids.clear();
+    for (int id : GetOverlapCellsId(box)) linker.ids.push_back(id);
+    linker.boxMin = box.Min();
+    linker.boxMax = box.Max();
+    linker.fromBox = true;
   }
 
   static void BreakLinksBetweenSingleItemAndBuckets(Layer& layer, Titem* item, LinkerList& linker) {
+    layer.inMapOrder = false;
     for (int id : linker) {
       if (id < 0 || id >= layer.CellCount()) continue;
       auto& cell = layer.grids[static_cast<std::size_t>(id)];
@@ -572,10 +619,35 @@ class GridXZ {
     }
   }
 
-  // Empties every cell and links every item again, in map order.
+  // Empties every cell and links every item again, in map order; see the
+  // file comment for the work it spares.
   void UpdateLayerCommonBase(Layer& layer) {
+    if (!LayerHasCells(layer)) {
+      for (auto& cell : layer.grids) cell.clear();
+      for (auto& entry : layer.itemCell) entry.second->clear();
+      layer.inMapOrder = false;
+      return;
+    }
+    bool keep = layer.inMapOrder;
+    for (auto& entry : layer.itemCell) {
+      LinkerList& linker = *entry.second;
+      const IFixAABB3* box = entry.first->Bound();
+      if (box == nullptr) {
+        keep = keep && linker.ids.empty();
+        linker.clear();
+        continue;
+      }
+      if (linker.FoundFrom(*box)) continue;
+      previousIds.swap(linker.ids);
+      FindCells(linker, *box);
+      keep = keep && previousIds == linker.ids;
+    }
+    if (keep) return;
     for (auto& cell : layer.grids) cell.clear();
-    for (auto& entry : layer.itemCell) LinkItemBuckets(layer, entry.first, *entry.second);
+    for (auto& entry : layer.itemCell) {
+      for (int id : *entry.second) layer.grids[static_cast<std::size_t>(id)].push_back(entry.first);
+    }
+    layer.inMapOrder = true;
   }
 
   // Unlinks and links again only the selected items, in map order.
@@ -592,6 +664,7 @@ class GridXZ {
       for (auto& cell : layer.grids) cell.clear();
     }
     layer.itemCell.Clear();
+    layer.inMapOrder = false;
   }
 
   const LinkerList* MainLinker(int mainLayerId, Titem* mainItem) const {
@@ -646,6 +719,9 @@ class GridXZ {
   Fix64Vec3 minXZ;
   Fix64Vec3 maxXZ;
   Fix64Vec3 cellXZ;
+  // The ids an item was linked to before its box moved (scratch of the
+  // re-link).
+  std::vector<int> previousIds;
 };
 
 }  // namespace FixedPhysics

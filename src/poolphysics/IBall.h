@@ -55,6 +55,9 @@ class IBall : public virtual IPhysicsObject, public virtual IDynamicsObject {
   virtual IPhysicsObject* TouchObject() const = 0;
   virtual void SetTouchObject(IPhysicsObject* value) = 0;
 
+  IBall* AsBall() override { return this; }
+  const IBall* AsBall() const override { return this; }
+
  protected:
   IBall() = default;
   IBall(const IBall&) = default;

@@ -7,6 +7,10 @@
 namespace Orvane::PoolPhysics {
 
 class ICushion : public virtual IPhysicsObject, public virtual ICushionPhysics<IPhysicsObject> {
+ public:
+  ICushion* AsCushion() override { return this; }
+  const ICushion* AsCushion() const override { return this; }
+
  protected:
   ICushion() = default;
   ICushion(const ICushion&) = default;

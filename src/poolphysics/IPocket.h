@@ -7,6 +7,10 @@
 namespace Orvane::PoolPhysics {
 
 class IPocket : public virtual IPhysicsObject, public virtual IPocketPhysics<IPhysicsObject> {
+ public:
+  IPocket* AsPocket() override { return this; }
+  const IPocket* AsPocket() const override { return this; }
+
  protected:
   IPocket() = default;
   IPocket(const IPocket&) = default;

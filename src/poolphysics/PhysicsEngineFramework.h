@@ -594,7 +594,7 @@ class PhysicsEngineFramework {
     layers.clear();
     isMovableLayer.clear();
     spatialHash->Release();
-    viceSet.Clear();
+    viceSet.clear();
     layerColliMatrix.clear();
     chkColliTable.clear();
     hasLayers = false;
@@ -716,7 +716,10 @@ class PhysicsEngineFramework {
   std::vector<LayerList> layers;
   std::vector<bool> isMovableLayer;
   std::unique_ptr<Grid> spatialHash;
-  VornTool::Collections::InsertionOrderedSet<Container*> viceSet;
+  // The candidates of one main item, in the order the grid finds them, each
+  // once: a plain list (a handful of items, compared in turn), where a hash
+  // set would clear its buckets for every main item.
+  std::vector<Container*> viceSet;
   std::vector<std::vector<int>> layerColliMatrix;
   std::vector<std::vector<uint8_t>> chkColliTable;
   std::vector<Collision*> collisions;
@@ -773,12 +776,20 @@ class PhysicsEngineFramework {
     return true;
   }
 
+  // The layer is emptied before the removal events run; afterwards, when no
+  // event has added to it, it takes its storage back, so that a layer that
+  // is cleared and filled again (a mirror's for every prediction) grows once.
   void ClearLayerBase(int layerId) {
     LayerList& layer = layers[static_cast<std::size_t>(layerId)];
     LayerList removed;
     removed.swap(layer);
     for (Container* c : removed) {
       if (c != nullptr) OnRemoveContainer(c);
+    }
+    const auto id = static_cast<std::size_t>(layerId);
+    if (id < layers.size() && layers[id].empty()) {
+      removed.clear();
+      layers[id].swap(removed);
     }
   }
 
@@ -822,7 +833,7 @@ class PhysicsEngineFramework {
     const bool sameLayer = mainLayer == viceLayer;
     for (std::size_t m = 0; m < mains.size(); ++m) {
       Container* main = mains[m];
-      viceSet.Clear();
+      viceSet.clear();
       spatialHash->GetOverlapItems(viceSet, mainLayer, main, viceLayer);
       for (Container* vice : viceSet) {
         if (vice == main) continue;

@@ -35,7 +35,7 @@ void Pocket::UpdateRadiusAndBox() {
 }
 
 bool Pocket::TryCheckColliding(IPhysicsObject* vice, Fix64& timeFactor, Fix64Vec3&, bool& result) {
-  const IBall* ball = dynamic_cast<IBall*>(vice);
+  const IBall* ball = ItemAs<IBall>(vice);
   if (ball == nullptr) {
     result = false;
     return false;

@@ -15,7 +15,7 @@ using FixedMath::Fix64Vec3;
 namespace {
 
 bool HoldsBall(const PoolEngine::Container* c) {
-  return c != nullptr && dynamic_cast<IBall*>(c->value) != nullptr;
+  return c != nullptr && c->value != nullptr && c->value->AsBall() != nullptr;
 }
 
 }  // namespace
@@ -26,7 +26,7 @@ PoolEngine::PoolEngine() {
   const std::array<IntPair, 4> pairs = {IntPair(0, 0), IntPair(0, 1), IntPair(0, 2), IntPair(0, 3)};
   EnableLayerPairColli(pairs, true);
   RemoveRule = [](IPhysicsObject* item) {
-    const IBall* ball = dynamic_cast<IBall*>(item);
+    const IBall* ball = ItemAs<IBall>(item);
     return ball != nullptr && !ball->IsInGame();
   };
   WaitForColliding.Add<&PoolEngine::CheckPot>(this);
@@ -35,9 +35,9 @@ PoolEngine::PoolEngine() {
 PoolEngine::~PoolEngine() = default;
 
 int PoolEngine::GetLayerId(IPhysicsObject* item) const {
-  if (dynamic_cast<IBall*>(item) != nullptr) return 0;
-  if (dynamic_cast<ICushion*>(item) != nullptr) return 1;
-  if (dynamic_cast<IPocket*>(item) != nullptr) return 2;
+  if (ItemAs<IBall>(item) != nullptr) return 0;
+  if (ItemAs<ICushion>(item) != nullptr) return 1;
+  if (ItemAs<IPocket>(item) != nullptr) return 2;
   if (dynamic_cast<ITriggerObject*>(item) != nullptr) return 3;
   throw Orvane::ArgumentException("Is illegal physics item.");
 }
@@ -81,7 +81,11 @@ void PoolEngine::ForEachMovingItem(Fn&& fn) {
     for (std::size_t i = 0; i < layer.size(); ++i) {
       Container* c = layer[i];
       if (c == nullptr) continue;
-      if (auto* dynamics = dynamic_cast<IDynamicsObject*>(c->value)) fn(*dynamics);
+      if (c->value == nullptr) continue;
+      // A ball is the one moving kind; any other item is asked by cast.
+      IDynamicsObject* dynamics = c->value->AsBall();
+      if (dynamics == nullptr) dynamics = dynamic_cast<IDynamicsObject*>(c->value);
+      if (dynamics != nullptr) fn(*dynamics);
     }
   });
 }
@@ -141,11 +145,11 @@ void PoolEngine::SolveColliding(IPhysicsObject* main, IPhysicsObject* vice, Fix6
 }
 
 void PoolEngine::CheckPot(IPhysicsObject* main, IPhysicsObject* vice, Fix64&, Fix64Vec3&) {
-  IBall* ball = dynamic_cast<IBall*>(main);
-  IPocket* pocket = dynamic_cast<IPocket*>(vice);
+  IBall* ball = ItemAs<IBall>(main);
+  IPocket* pocket = ItemAs<IPocket>(vice);
   if (ball == nullptr || pocket == nullptr) {
-    ball = dynamic_cast<IBall*>(vice);
-    pocket = dynamic_cast<IPocket*>(main);
+    ball = ItemAs<IBall>(vice);
+    pocket = ItemAs<IPocket>(main);
   }
   if (ball == nullptr || pocket == nullptr || !ball->IsPotted()) return;
   if (onPot) onPot(ball, pocket);

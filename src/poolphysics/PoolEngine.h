@@ -80,7 +80,7 @@ class PoolEngine : public PhysicsEngineFramework<IPhysicsObject> {
         while (index_ < list_->size()) {
           const Container* c = (*list_)[index_];
           if (c != nullptr) {
-            if (T* cast = dynamic_cast<T*>(c->value)) {
+            if (T* cast = ItemAs<T>(c->value)) {
               current_ = cast;
               return;
             }

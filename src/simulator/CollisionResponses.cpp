@@ -33,11 +33,11 @@ CollisionResponses::CollisionResponses(const PhysicsSimulator& simulator, Potted
 void CollisionResponses::SingleCollisionSolve(IPhysicsObject* main, IPhysicsObject* vice, Fix64& t,
                                               Fix64Vec3& normal) {
   if (vice == nullptr) return;
-  if (dynamic_cast<IBall*>(vice) != nullptr) {
+  if (vice->AsBall() != nullptr) {
     BallBallCollisionSolver(main, vice, t, normal);
-  } else if (dynamic_cast<ICushion*>(vice) != nullptr) {
+  } else if (vice->AsCushion() != nullptr) {
     BallCushionCollisionSolver(main, vice, t, normal);
-  } else if (dynamic_cast<IPocket*>(vice) != nullptr) {
+  } else if (vice->AsPocket() != nullptr) {
     BallPocketCollisionSolver(main, vice, t, normal);
   }
 }
@@ -63,7 +63,7 @@ void CollisionResponses::BallCushionCollisionSolver(IPhysicsObject* main, IPhysi
                                                     Fix64Vec3& normal) {
   Ball* ball = dynamic_cast<Ball*>(main);
   if (ball == nullptr) return;
-  ICushion* cushion = dynamic_cast<ICushion*>(vice);
+  ICushion* cushion = ItemAs<ICushion>(vice);
   // Awake at once, without touching the only-rolling flag.
   ball->SetBallState(Ball::State::Awake);
   ball->SetTimeFactor(t);

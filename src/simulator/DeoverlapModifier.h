@@ -20,9 +20,33 @@
 //      cushion height: its bounds refreshed, then DeoverlapBallCushion with
 //      every cushion of the engine (layer order).
 //
-// Main thread only. The pass allocates nothing once the ghost it borrows
-// for the cushion test has been made.
+// The ball-ball half walks a flat list of the engine's balls, each with the
+// values the push test reads first (collision index, in-game flag, x and z
+// of the centre), and asks the simulator to push a pair only when those
+// values pass the push's own first tests: its collision indices differ (so a
+// ball never meets itself) and the two centres lie less than two radii
+// apart in x and in z. Every other pair the push would leave untouched, so
+// skipping it changes nothing. Only a push moves a ball during this half;
+// after one, the two balls' entries are read again.
+//
+// The cushion half likewise: the push's first test is the overlap of the
+// ball's bounds with the cushion's, and a pair whose boxes lie apart along
+// an axis (touching counts as overlapping) is left untouched. The pass reads
+// the cushions' boxes once (nothing in it moves a cushion) and the ball's
+// box after its refresh and again after every push it asked for, so each
+// test sees the box the push itself would read.
+//
+// Main thread only. The pass allocates nothing once its lists have grown to
+// the engine's bodies and the ghost it borrows for the cushion test has been
+// made.
 
+#include <vector>
+
+#include "fixedmath/Fix64.h"
+#include "fixedmath/Fix64Vec3.h"
+#include "fixedmath/Region3/IFixAABB3.h"
+#include "poolphysics/IBall.h"
+#include "poolphysics/ICushion.h"
 #include "poolphysics/PoolEngine.h"
 #include "poolphysics/PoolModifier.h"
 
@@ -41,6 +65,39 @@ class DeoverlapModifier : public PoolModifier {
  protected:
   bool OnInstall(PoolEngine* engine) override;
   void OnUninstall(PoolEngine* engine) override;
+
+ private:
+  // A ball of the pass with the values its push test reads first.
+  struct BallEntry {
+    IBall* ball = nullptr;
+    int index = 0;
+    bool inGame = false;
+    FixedMath::Fix64 x;
+    FixedMath::Fix64 z;
+  };
+  static BallEntry EntryOf(IBall* ball);
+  // Whether the push of the two could move them: different indices and the
+  // centres closer than two radii in x and in z (the push's own first tests).
+  static bool MayTouch(const BallEntry& a, const BallEntry& b);
+
+  // A box of the pass by its corners (absent for a body without bounds).
+  struct BoxEntry {
+    bool present = false;
+    FixedMath::Fix64Vec3 min;
+    FixedMath::Fix64Vec3 max;
+  };
+  // A cushion of the pass with its box (cushions do not move in the pass).
+  struct CushionEntry {
+    ICushion* cushion = nullptr;
+    BoxEntry box;
+  };
+  static BoxEntry BoxOf(const FixedMath::Region3::IFixAABB3* bound);
+  // Whether the cushion push's own first test, the box overlap, would turn
+  // the pair away: a box missing, or the boxes apart along an axis.
+  static bool Apart(const BoxEntry& a, const BoxEntry& b);
+
+  std::vector<BallEntry> balls;
+  std::vector<CushionEntry> cushions;
 };
 
 }  // namespace Orvane::PoolPhysics

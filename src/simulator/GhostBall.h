@@ -101,7 +101,9 @@ class GhostBall : public Ball {
   // The position and the previous position at zero, bounds of its radius.
   void OnCreate() override;
   void OnStart() override {}
-  void OnUpdate() override {}
+  // A ghost has no view to move: the empty hook, which the runtime then
+  // passes over.
+  void OnUpdate() override { Engine::Component::OnUpdate(); }
 
  private:
   void SetSource(IBall* ball);

@@ -205,9 +205,9 @@ bool MirrorPool::TryToCastBallAlongDisplacement_base(IBall* main, std::span<IPhy
   if (hitResult.target != nullptr) {
     main->SetPosition(main->Position() + main->VelocityInOneFrame() * distance);
     hitResult.hitCentre = main->Position();
-    if (auto* ball = dynamic_cast<IBall*>(hitResult.target)) {
+    if (auto* ball = ItemAs<IBall>(hitResult.target)) {
       hitResult.normal = (hitResult.hitCentre - ball->Position()).Normalize();
-    } else if (auto* pocket = dynamic_cast<IPocket*>(hitResult.target)) {
+    } else if (auto* pocket = ItemAs<IPocket>(hitResult.target)) {
       hitResult.normal = (hitResult.hitCentre - pocket->Position()).Normalize();
     } else {
       hitResult.normal = bestNormal;
@@ -333,7 +333,7 @@ bool MirrorPool::DetectSingleBallCollision(IBall* main, Fix64& tFactor, Fix64Vec
   Fix64Vec3 n = Fix64Vec3::Ones;
   for (IPhysicsObject* candidate : cacheHash) {
     if (candidate == nullptr) continue;
-    if (auto* ball = dynamic_cast<IBall*>(candidate)) {
+    if (auto* ball = ItemAs<IBall>(candidate)) {
       if (ball == main || !ball->IsInGame()) continue;
     }
     if (main->IsCollidedWith(candidate, t, n, true) && t < tFactor && t >= Fix64::Zero) {
@@ -347,7 +347,7 @@ bool MirrorPool::DetectSingleBallCollision(IBall* main, Fix64& tFactor, Fix64Vec
 
 void MirrorPool::CommonCollisionSolver(IBall* main, IPhysicsObject* vice, Fix64 tFactor, const Fix64Vec3& normal) {
   if (main == nullptr || vice == nullptr) return;
-  if (auto* other = dynamic_cast<IBall*>(vice)) {
+  if (auto* other = ItemAs<IBall>(vice)) {
     main->SetTimeFactor(tFactor);
     other->SetTimeFactor(tFactor);
     main->Wake();
@@ -356,11 +356,11 @@ void MirrorPool::CommonCollisionSolver(IBall* main, IPhysicsObject* vice, Fix64 
                          (other->VelocityInOneFrame() - main->VelocityInOneFrame()) * tFactor)
                             .Normalize();
     simulator->Responses().SolveBallBallCollision(main, other, n);
-  } else if (auto* cushion = dynamic_cast<ICushion*>(vice)) {
+  } else if (auto* cushion = ItemAs<ICushion>(vice)) {
     main->SetTimeFactor(tFactor);
     main->Wake();
     simulator->Responses().SolveBallCushionCollision(main, cushion, normal);
-  } else if (dynamic_cast<IPocket*>(vice) != nullptr) {
+  } else if (ItemAs<IPocket>(vice) != nullptr) {
     main->SetTimeFactor(Fix64::Zero);
     main->Potted(true);
     main->SetPosition(main->Position() + main->VelocityInOneFrame() * tFactor);
@@ -472,8 +472,8 @@ bool MirrorPool::FastPushRollingBallToEnd(IBall* main, IPhysicsObject*& hitTarge
   main->SetAngularVelocity(main->AngularVelocity() * table[j].VelRatio / table[i0].VelRatio);
 
   const Fix64 dt = PhysicsConstants::FIXED_DELTA_TIME;
-  const bool kindKnown = dynamic_cast<IBall*>(target) != nullptr || dynamic_cast<ICushion*>(target) != nullptr ||
-                         dynamic_cast<IPocket*>(target) != nullptr;
+  const bool kindKnown = ItemAs<IBall>(target) != nullptr || ItemAs<ICushion>(target) != nullptr ||
+                         ItemAs<IPocket>(target) != nullptr;
   while (main->IsAwake()) {
     main->VelocityIntegration(dt);
     tFactor = Fix64::One;

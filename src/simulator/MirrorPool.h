@@ -318,7 +318,7 @@ bool MirrorPool::TraceSingleBallBeforeCollision_base(IBall* main, std::vector<T>
     }
   }
   trace.push_back(traceFn(main));
-  if (auto* hitBall = dynamic_cast<IBall*>(hitTarget)) hitBall->TransformIntegration(PhysicsConstants::FIXED_DELTA_TIME);
+  if (auto* hitBall = ItemAs<IBall>(hitTarget)) hitBall->TransformIntegration(PhysicsConstants::FIXED_DELTA_TIME);
   return true;
 }
 

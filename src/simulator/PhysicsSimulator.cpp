@@ -36,9 +36,9 @@ bool IsPresent(const IPhysicsObject* item) {
 
 int LayerRank(IPhysicsObject* item) {
   if (item == nullptr) return 999;
-  if (dynamic_cast<IBall*>(item) != nullptr) return 0;
-  if (dynamic_cast<ICushion*>(item) != nullptr) return 1;
-  if (dynamic_cast<IPocket*>(item) != nullptr) return 2;
+  if (item->AsBall() != nullptr) return 0;
+  if (item->AsCushion() != nullptr) return 1;
+  if (item->AsPocket() != nullptr) return 2;
   return 999;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/HookRecorder.h"
 #include "engine/RuntimeFixture.h"
@@ -272,6 +273,88 @@ TEST_F(LifecycleTest, TransformKeepsWorldPlaceAndSiblingOrder) {
   EXPECT_EQ(c->GetTransform().GetSiblingIndex(), 0u);
   EXPECT_THROW(parent->GetTransform().GetChild(3), Orvane::ArgumentOutOfRangeException);
   EXPECT_THROW(parent->GetTransform().SetParent(&c->GetTransform()), Orvane::ArgumentException);
+}
+
+// A component that counts its frame hooks; each hook either has work (it
+// counts every call) or ends in the empty base hook after counting.
+class FrameCounter : public Engine::Component {
+ public:
+  bool updateEndsInBase = false;
+  bool lateEndsInBase = false;
+  int updates = 0;
+  int lates = 0;
+
+ protected:
+  void OnUpdate() override {
+    ++updates;
+    if (updateEndsInBase) Engine::Component::OnUpdate();
+  }
+  void OnLateUpdate() override {
+    ++lates;
+    if (lateEndsInBase) Engine::Component::OnLateUpdate();
+  }
+};
+
+// Over three frames: a hook with work runs every frame; one that ends in the
+// empty base hook runs once and is passed over from then on, the other
+// hooks of the same component still running. The counting override that
+// calls its base is the trap the hooks' declaration warns of: its work ran
+// once and never again.
+struct FrameHookCase {
+  const char* name;
+  bool updateEndsInBase;
+  bool lateEndsInBase;
+  int updates;
+  int lates;
+};
+
+class FrameHookTest : public RuntimeFixture, public ::testing::WithParamInterface<FrameHookCase> {};
+
+TEST_P(FrameHookTest, EmptyHooksArePassedOverAfterTheirFirstCall) {
+  const FrameHookCase& c = GetParam();
+  auto* counter = SceneObject::Create("Counter")->AddComponent<FrameCounter>();
+  counter->updateEndsInBase = c.updateEndsInBase;
+  counter->lateEndsInBase = c.lateEndsInBase;
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(counter->updates, c.updates);
+  EXPECT_EQ(counter->lates, c.lates);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, FrameHookTest,
+                         ::testing::Values(FrameHookCase{"both_with_work", false, false, 3, 3},
+                                           FrameHookCase{"update_work_then_base_runs_once", true, false, 1, 3},
+                                           FrameHookCase{"late_work_then_base_runs_once", false, true, 3, 1},
+                                           FrameHookCase{"both_empty", true, true, 1, 1}),
+                         [](const ::testing::TestParamInfo<FrameHookCase>& caseInfo) {
+                           return std::string(caseInfo.param.name);
+                         });
+
+// An override that calls the hook of a component base with work (not the
+// engine's base hook) runs every frame, and so does that base's work.
+class CountingBase : public Engine::Component {
+ public:
+  int baseUpdates = 0;
+
+ protected:
+  void OnUpdate() override { ++baseUpdates; }
+};
+
+class CountingDerived : public CountingBase {
+ public:
+  int derivedUpdates = 0;
+
+ protected:
+  void OnUpdate() override {
+    ++derivedUpdates;
+    CountingBase::OnUpdate();
+  }
+};
+
+TEST_F(RuntimeFixture, AnOverrideEndingInAComponentBaseWithWorkRunsEveryFrame) {
+  auto* counter = SceneObject::Create("Counter")->AddComponent<CountingDerived>();
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(counter->derivedUpdates, 3);
+  EXPECT_EQ(counter->baseUpdates, 3);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "collections/InsertionOrderedSet.h"
@@ -328,5 +330,70 @@ TEST_F(GridFixture, CellPropertiesFollowTheCellOrder) {
       grid.GetOverlapCellsProperty<int>(probe.box, [](int x, int z) { return x * 10 + z; });
   EXPECT_EQ(values, (std::vector<int>{0, 1, 10, 11}));
 }
+
+}  // namespace
+
+namespace {
+
+// Every cell's item list of the layer, cell by cell.
+std::vector<std::vector<GridItem*>> CellLists(const Grid& grid, int layerId) {
+  return grid.GetLayer(layerId)->grids;
+}
+
+// A re-link gives the cell lists a fresh grid gives that links the same
+// items, in the same map order, at their boxes of now: whatever moved (or
+// did not), and however the cells were touched before.
+struct RelinkCase {
+  const char* name;
+  std::function<void(Grid&, std::array<GridItem, 4>&)> change;
+};
+
+class RelinkTest : public ::testing::TestWithParam<RelinkCase> {};
+
+TEST_P(RelinkTest, GivesTheCellsOfAFullRelink) {
+  std::array<GridItem, 4> items = {GridItem(0.5f, 0.5f, 1.5f, 1.5f), GridItem(2.0f, 0.5f, 3.0f, 1.5f),
+                                   GridItem(6.0f, 3.0f, 7.0f, 4.0f), GridItem(1.0f, 2.0f, 4.0f, 3.0f)};
+  Grid grid;
+  grid.SetRegion(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(10.0f, 0.0f, 5.0f), Fix64(2.5f));
+  for (GridItem& item : items) grid.AddToLayer(0, &item);
+  grid.Update();
+  GetParam().change(grid, items);
+  grid.Update();
+
+  Grid fresh;
+  fresh.SetRegion(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(10.0f, 0.0f, 5.0f), Fix64(2.5f));
+  for (const auto& entry : grid.GetLayer(0)->itemCell) fresh.AddToLayer(0, entry.first);
+  EXPECT_EQ(CellLists(grid, 0), CellLists(fresh, 0));
+  for (const auto& entry : grid.GetLayer(0)->itemCell) {
+    EXPECT_EQ(entry.second->ids, (*fresh.GetLayer(0)->itemCell.Find(entry.first))->ids);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, RelinkTest,
+    ::testing::Values(
+        RelinkCase{"nothing", [](Grid&, std::array<GridItem, 4>&) {}},
+        RelinkCase{"moved_within_its_cells",
+                   [](Grid&, std::array<GridItem, 4>& items) { items[0].MoveTo(0.25f, 0.25f, 1.25f, 1.25f); }},
+        RelinkCase{"moved_to_other_cells",
+                   [](Grid&, std::array<GridItem, 4>& items) { items[1].MoveTo(7.0f, 3.0f, 8.0f, 4.0f); }},
+        RelinkCase{"moved_off_the_region",
+                   [](Grid&, std::array<GridItem, 4>& items) { items[2].MoveTo(12.0f, 6.0f, 13.0f, 7.0f); }},
+        RelinkCase{"linked_on_its_own_after_it_moved",
+                   [](Grid& grid, std::array<GridItem, 4>& items) {
+                     items[0].MoveTo(5.5f, 0.5f, 6.5f, 1.5f);
+                     grid.Update(0, [&items](GridItem* item) { return item == &items[0]; });
+                   }},
+        RelinkCase{"taken_out_and_put_back",
+                   [](Grid& grid, std::array<GridItem, 4>& items) {
+                     grid.RemoveFromLayer(0, &items[1]);
+                     grid.AddToLayer(0, &items[1]);
+                   }},
+        RelinkCase{"new_region",
+                   [](Grid& grid, std::array<GridItem, 4>&) {
+                     grid.SetGrid(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(5.0f, 0.0f, 5.0f), 2, 1);
+                     grid.SetRegion(Fix64Vec3(0.0f, 0.0f, 0.0f), Fix64Vec3(10.0f, 0.0f, 5.0f), Fix64(2.5f));
+                   }}),
+    [](const ::testing::TestParamInfo<RelinkCase>& caseInfo) { return std::string(caseInfo.param.name); });
 
 }  // namespace

@@ -171,6 +171,37 @@ TEST(PoolEngineTest, ItemKindsChooseTheLayer) {
   EXPECT_EQ(engine.GetLayerContainers(3).size(), 1u);
 }
 
+// Each body answers exactly its own kind accessor with itself (the same
+// address the run-time cast gives), every other one with null.
+TEST(PoolEngineTest, KindAccessorsAnswerAsTheCastDoes) {
+  TestBall ball(1, V(0, 0));
+  TestWall wall(0, Fix64(5));
+  TestPocket pocket(0, V(5, 5), Fix64(1));
+  TriggerItem trigger;
+  PlainItem plain;
+  const struct {
+    const char* name;
+    IPhysicsObject* item;
+  } cases[] = {{"ball", &ball}, {"cushion", &wall}, {"pocket", &pocket}, {"trigger", &trigger}, {"plain", &plain}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const IPhysicsObject* constItem = c.item;
+    EXPECT_EQ(c.item->AsBall(), dynamic_cast<IBall*>(c.item));
+    EXPECT_EQ(c.item->AsCushion(), dynamic_cast<ICushion*>(c.item));
+    EXPECT_EQ(c.item->AsPocket(), dynamic_cast<IPocket*>(c.item));
+    EXPECT_EQ(constItem->AsBall(), dynamic_cast<const IBall*>(constItem));
+    EXPECT_EQ(constItem->AsCushion(), dynamic_cast<const ICushion*>(constItem));
+    EXPECT_EQ(constItem->AsPocket(), dynamic_cast<const IPocket*>(constItem));
+    EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IBall>(c.item), dynamic_cast<IBall*>(c.item));
+    EXPECT_EQ(Orvane::PoolPhysics::ItemAs<ITriggerObject>(c.item), dynamic_cast<ITriggerObject*>(c.item));
+    EXPECT_EQ(Orvane::PoolPhysics::ItemAs<ICushion>(constItem), dynamic_cast<const ICushion*>(constItem));
+    EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IPocket>(constItem), dynamic_cast<const IPocket*>(constItem));
+    EXPECT_EQ(Orvane::PoolPhysics::ItemAs<ITriggerObject>(constItem), dynamic_cast<const ITriggerObject*>(constItem));
+  }
+  EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IBall>(static_cast<IPhysicsObject*>(nullptr)), nullptr);
+  EXPECT_EQ(Orvane::PoolPhysics::ItemAs<IBall>(static_cast<const IPhysicsObject*>(nullptr)), nullptr);
+}
+
 TEST_F(PoolEngineFixture, SequenceRemovalReportsAnyRemoval) {
   TestBall a(1, V(0, 0)), b(2, V(3, 0)), c(3, V(6, 0));
   engine.AddItem(std::vector<TestBall*>{&c});

@@ -54,6 +54,7 @@ std::string ShotCommandLine::Usage() {
          "  --cue X,Z         where the cue ball stands: inside the rails, outside the pockets\n"
          "                    (default: the table file's cue ball)\n"
          "  --no-break        leave the scripted break spread off (default: armed)\n"
+         "  --cue-only        take every object ball off the table: the cue ball alone (default: off)\n"
          "  --max-steps N     the step limit, an integer in [1, " +
          std::to_string(kMaxStepsLimit) + "] (default " + std::to_string(kShotStepLimit) +
          ")\n"
@@ -84,6 +85,8 @@ bool ShotCommandLine::Parse(OptionReader& reader, std::string& error) {
       quiet = true;
     } else if (arg == "--balls") {
       balls = true;
+    } else if (arg == "--cue-only") {
+      cueOnly = true;
     } else if (arg == "--no-break") {
       shot.armBreak = false;
     } else if (arg == "--shot") {

@@ -28,6 +28,8 @@ struct ShotCommandLine {
   std::string shotName;
   bool quiet = false;
   bool balls = false;
+  // Whether --cue-only takes every object ball off the table.
+  bool cueOnly = false;
   int maxSteps = 0;
   Shot shot;
   // Whether --cue gave the cue ball's place (else the table file's).

@@ -6,13 +6,14 @@
 //
 //   shotrunner [--table FILE] [--speed S] [--dir X,Z] [--elevation RAD]
 //              [--tip X,Y] [--cue X,Z] [--no-break] [--max-steps N]
-//              [--quiet] [--balls] [--svg FILE]
+//              [--cue-only] [--quiet] [--balls] [--svg FILE]
 //   shotrunner --shot NAME [--balls] [--quiet] [--svg FILE]
 //   shotrunner --golden FILE
 //
 // --shot plays one shot of the determinism check by its name (as the golden
 // file names it); --balls also prints every ball's raw state after every
-// step, so that the runs of two builds can be compared line by line.
+// step, so that the runs of two builds can be compared line by line;
+// --cue-only takes every object ball off the layout (the cue ball alone).
 //
 // The default shot is the break: the cue ball on the head string (0, 0, -9)
 // struck at speed 80 straight up the table (0, 1) with the scripted break
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
   TableLayout layout;
   if (!TableLayout::TryLoad(args.tableFile, layout, error)) return Fail(error);
   if (!args.goldenFile.empty()) return WriteGoldenFile(layout, args.goldenFile);
+  if (args.cueOnly) std::erase_if(layout.balls, [](const TableLayout::BallData& b) { return b.id != 0; });
   Shot shot = args.shot;
   if (!args.shotName.empty()) {
     bool found = false;

@@ -37,14 +37,20 @@ std::string ClassName(const IPhysicsObject* object) {
     const std::size_t cut = full.find_last_of(".+");
     return std::string(cut == std::string_view::npos ? full : full.substr(cut + 1));
   };
-  if (dynamic_cast<const PoolPhysics::GhostBall*>(object) != nullptr) {
+  // The kind accessor first: only a body of the kind pays for the cast.
+  const bool ball = object != nullptr && object->AsBall() != nullptr;
+  if (ball && dynamic_cast<const PoolPhysics::GhostBall*>(object) != nullptr) {
     return shortName(PoolPhysics::GhostBall::FULL_TYPE_NAME);
   }
-  if (dynamic_cast<const PoolPhysics::Ball*>(object) != nullptr) return shortName(PoolPhysics::Ball::FULL_TYPE_NAME);
-  if (dynamic_cast<const PoolPhysics::Pocket*>(object) != nullptr) {
+  if (ball && dynamic_cast<const PoolPhysics::Ball*>(object) != nullptr) {
+    return shortName(PoolPhysics::Ball::FULL_TYPE_NAME);
+  }
+  if (object != nullptr && object->AsPocket() != nullptr &&
+      dynamic_cast<const PoolPhysics::Pocket*>(object) != nullptr) {
     return shortName(PoolPhysics::Pocket::FULL_TYPE_NAME);
   }
-  if (dynamic_cast<const PoolPhysics::Cushion*>(object) != nullptr) {
+  if (object != nullptr && object->AsCushion() != nullptr &&
+      dynamic_cast<const PoolPhysics::Cushion*>(object) != nullptr) {
     return shortName(PoolPhysics::Cushion::FULL_TYPE_NAME);
   }
   return "IPhysicsObject";
@@ -230,7 +236,7 @@ void PoolAI8Ball::PocketCheck() {
       line += first != nullptr ? ClassName(first) + "#" + std::to_string(first->ColliIndex()) : std::string("NULL");
       Engine::Log::Write(Engine::LogLevel::Debug, "AI", line);
     }
-    if (dynamic_cast<const PoolPhysics::IPocket*>(first) != nullptr) {
+    if (PoolPhysics::ItemAs<PoolPhysics::IPocket>(first) != nullptr) {
       unit.shotType = ShotType::Success | ShotType::Direct;
       unit.directShotHitPos = b - d.Normalize() * PhysicsConstants::DEFAULT_2_RADIUS;
     } else {
@@ -249,7 +255,7 @@ void PoolAI8Ball::ContactCheck() {
       const Fix64Vec3 direction = (unit.directShotHitPos - unit.cueBallPos) * kCastFactor;
       PoolPhysics::BallHitResult hit;
       if (mirror->TryToGetHitObject(0, unit.cueBallPos, direction, Fix64::One, hit, nullptr)) {
-        const auto* ball = dynamic_cast<const PoolPhysics::IBall*>(hit.target);
+        const auto* ball = PoolPhysics::ItemAs<PoolPhysics::IBall>(hit.target);
         pass = ball != nullptr && ball->BallID() == unit.targetBall;
       }
     }

@@ -19,11 +19,11 @@ std::size_t At(int i) { return static_cast<std::size_t>(i); }
 AimLineAdvance::ItemId AimLineAdvance::ItemId::Of(const IPhysicsObject* item) {
   if (item == nullptr) throw Orvane::ArgumentNullException("item");
   int32_t type = DEFAULT;
-  if (dynamic_cast<const IBall*>(item) != nullptr) {
+  if (ItemAs<IBall>(item) != nullptr) {
     type = BALL;
-  } else if (dynamic_cast<const ICushion*>(item) != nullptr) {
+  } else if (ItemAs<ICushion>(item) != nullptr) {
     type = CUSHION;
-  } else if (dynamic_cast<const IPocket*>(item) != nullptr) {
+  } else if (ItemAs<IPocket>(item) != nullptr) {
     type = POCKET;
   }
   return ItemId(type, item->ColliIndex());

@@ -96,7 +96,7 @@ void AimLineDefault::GetTraces(const Fix64Vec3& linear, const Fix64Vec3& angular
     trace2.SetFadedOut(true);
     return;
   }
-  if (dynamic_cast<IPocket*>(hit) != nullptr) {
+  if (ItemAs<IPocket>(hit) != nullptr) {
     const float radius = static_cast<float>(PhysicsConstants::DEFAULT_RADIUS) * PhysicsConstants::RADIUS_FACTOR;
     const Engine::Vector3 origin = Fix64DisplayTool::ToVector3(cueBall->Position());
     const Engine::Vector3 direction = Fix64DisplayTool::ToVector3(cueBall->LinearVelocity());
@@ -106,7 +106,7 @@ void AimLineDefault::GetTraces(const Fix64Vec3& linear, const Fix64Vec3& angular
     }
     return;
   }
-  if (dynamic_cast<ICushion*>(hit) != nullptr) {
+  if (ItemAs<ICushion>(hit) != nullptr) {
     if (skillRealReflectCushion) {
       TraceInfo& trace2 = info->GetTrace(2);
       mirror->DistanceTraceSingleBallWith(cueBall, std::isfinite(maxLength) ? maxLength : 0.0f, &trace2.Points());

@@ -111,7 +111,7 @@ void AimLineSimpleAntagonize::Update() {
   trace0.SetFadedOut(false);
 
   IPhysicsObject* hit = cast->Target();
-  if (auto* ball = dynamic_cast<IBall*>(hit)) {
+  if (auto* ball = ItemAs<IBall>(hit)) {
     if (auto* ghost = dynamic_cast<GhostBall*>(hit)) {
       info->SetAimedObject(dynamic_cast<Ball*>(ghost->Parent()));
     } else {
@@ -128,7 +128,7 @@ void AimLineSimpleAntagonize::Update() {
     const Engine::Vector3 objectBall(ball->Position());
     SetLine(info->GetTrace(2), objectBall,
             Beyond(objectBall, (split.vec1 * MaxLength()) * PowerFactor2LengthFactor(split.m1)), true);
-  } else if (dynamic_cast<IPocket*>(hit) != nullptr && dynamic_cast<ICushion*>(hit) == nullptr) {
+  } else if (ItemAs<IPocket>(hit) != nullptr && ItemAs<ICushion>(hit) == nullptr) {
     const float radius = static_cast<float>(PhysicsConstants::DEFAULT_RADIUS) * PhysicsConstants::RADIUS_FACTOR;
     const Engine::Vector3 end = trace0.EndPoint();
     const Engine::Vector3 direction = end - trace0.StartPoint();
@@ -243,7 +243,7 @@ bool AimLineSimpleAntagonize::TraceSingleBall(IBall* main, const Fix64Vec3& disp
   cast->AddTrace(start);
   cast->AddTrace(end);
   cast->SetTarget(target);
-  if (auto* ball = dynamic_cast<IBall*>(target)) {
+  if (auto* ball = ItemAs<IBall>(target)) {
     cast->SetNormal(end - ball->Position());
   } else {
     cast->SetNormal(bestNormal);
@@ -263,7 +263,7 @@ void AimLineSimpleAntagonize::DoSkill_Kiss1stBallAim(IBall* main, const Fix64Vec
   std::unique_ptr<BallCast> cast;
   const bool traced = TraceSingleBall(main, displ, items, cast);
   const Engine::Vector3 origin(cast->Origin());
-  if (auto* ball = traced ? dynamic_cast<IBall*>(cast->Target()) : nullptr) {
+  if (auto* ball = traced ? ItemAs<IBall>(cast->Target()) : nullptr) {
     SetLine(info->GetTrace(2), origin, Engine::Vector3(cast->Final()), false);
     const Engine::Vector3 from(ball->Position());
     SetLine(info->GetTrace(3), from, Beyond(from, -Engine::Vector3(cast->Normal()) * LengthOf(lengthFn)), true);
@@ -281,7 +281,7 @@ void AimLineSimpleAntagonize::DoSkill_Hit1stBallCushionAim(IBall* main, const Fi
   std::unique_ptr<BallCast> cast;
   const bool traced = TraceSingleBall(main, displ, items, cast);
   const Engine::Vector3 origin(cast->Origin());
-  if (traced && dynamic_cast<ICushion*>(cast->Target()) != nullptr) {
+  if (traced && ItemAs<ICushion>(cast->Target()) != nullptr) {
     const Engine::Vector3 to(cast->Final());
     SetLine(info->GetTrace(2), origin, to, false);
     const Engine::Vector3 d = to - origin;
