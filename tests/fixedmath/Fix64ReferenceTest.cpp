@@ -8,74 +8,30 @@
 
 #include <gtest/gtest.h>
 
+#include "fixedmath/Fix64Differential.h"
 #include "fixedmath/RawValues.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "fixedmath/Exceptions.h"
-
-using FixedMath::Fix64;
-using FixedMath::Fix64Reference;
+using FixedMath::Fix64Differential;
 
 namespace {
 
 using namespace FixTest;
 
-// The raw result, or the fact that the operation raised.
-struct Outcome {
-  bool raised;
-  int64_t raw;
-  friend bool operator==(const Outcome&, const Outcome&) = default;
-};
+using Check = Fix64Differential::Check;
 
-template <typename Op>
-Outcome Run(Op op, int64_t x, int64_t y) {
-  try {
-    return {false, op(R(x), R(y)).RawValue()};
-  } catch (const Orvane::DivideByZeroException&) {
-    return {true, 0};
-  }
-}
+const Check& kDivide = Fix64Differential::kDivide;
+const Check kOperations[] = {Fix64Differential::kMultiply, Fix64Differential::kFastMul, kDivide};
 
-using Operation = Fix64 (*)(Fix64, Fix64);
-
-struct DifferentialCase {
-  const char* name;
-  Operation fast;
-  Operation reference;
-};
-
-Fix64 FastMultiply(Fix64 x, Fix64 y) { return x * y; }
-Fix64 FastDivide(Fix64 x, Fix64 y) { return x / y; }
-
-const DifferentialCase kDivide = {"divide", FastDivide, Fix64Reference::Divide};
-const DifferentialCase kOperations[] = {
-    {"multiply", FastMultiply, Fix64Reference::Multiply},
-    {"FastMul", Fix64::FastMul, Fix64Reference::Multiply},
-    kDivide,
-};
-
-// 0, +-1, +-2, +-3, MinValue, MaxValue and every +-2^k and +-2^k +- 1
-// (One, halves, whole powers of two and their neighbours among them).
-std::vector<int64_t> EdgeValues() {
-  std::vector<int64_t> values = {0, 1, -1, 2, -2, 3, -3, kMin, kMin + 1, kMax, kMax - 1};
-  for (int k = 1; k < 63; ++k) {
-    const int64_t p = int64_t{1} << k;
-    for (int64_t v : {p, p - 1, p + 1}) {
-      values.push_back(v);
-      values.push_back(-v);
-    }
-  }
-  return values;
-}
-
-void ExpectSame(const DifferentialCase& c, int64_t x, int64_t y) {
-  ASSERT_EQ(Run(c.fast, x, y), Run(c.reference, x, y)) << c.name << " raw " << x << ", raw " << y;
+void ExpectSame(const Check& c, int64_t x, int64_t y) {
+  ASSERT_EQ(Fix64Differential::Run(c.fast, x, y), Fix64Differential::Run(c.reference, x, y))
+      << c.name << " raw " << x << ", raw " << y;
 }
 
 TEST(Fix64Reference, FastFormsAgreeOnEveryPairOfEdgeValues) {
-  const std::vector<int64_t> edges = EdgeValues();
+  const std::vector<int64_t> edges = Fix64Differential::EdgeValues();
   for (const auto& c : kOperations) {
     for (int64_t x : edges) {
       for (int64_t y : edges) ExpectSame(c, x, y);

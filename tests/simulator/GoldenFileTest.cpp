@@ -28,6 +28,7 @@ TEST(GoldenFileRead, BadLinesAreRefusedNamingTheLine) {
       {"one more than the cap", "shot a 1000001\n", "line 1: the step count \"1000001\""},
       {"trailing junk", "shot a 1junk\n" + kHash + "\n", "line 1: the step count \"1junk\" is not a whole number"},
       {"negative count", "shot a -1\n", "line 1: the step count \"-1\""},
+      {"signed zero count", "shot a -0\n", "line 1: the step count \"-0\""},
       {"signed count", "shot a +1\n" + kHash + "\n", "line 1: the step count \"+1\""},
       {"missing count", "shot a\n", "line 1: expected \"shot <name> <steps>\""},
       {"extra word", "shot a 1 b\n" + kHash + "\n", "line 1: expected \"shot <name> <steps>\""},

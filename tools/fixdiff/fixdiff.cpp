@@ -23,29 +23,16 @@
 #include <thread>
 #include <vector>
 
-#include "fixedmath/Exceptions.h"
-#include "fixedmath/Fix64Reference.h"
+#include "fixedmath/Fix64Differential.h"
 
 namespace {
 
-using FixedMath::Fix64;
-using FixedMath::Fix64Reference;
+using FixedMath::Fix64Differential;
 
-using Operation = Fix64 (*)(Fix64, Fix64);
+using Check = Fix64Differential::Check;
+using Outcome = Fix64Differential::Outcome;
 
-struct Check {
-  const char* name;
-  Operation fast;
-  Operation reference;
-};
-
-Fix64 FastMultiply(Fix64 x, Fix64 y) { return x * y; }
-Fix64 FastDivide(Fix64 x, Fix64 y) { return x / y; }
-
-const Check kChecks[] = {
-    {"multiply", FastMultiply, Fix64Reference::Multiply},
-    {"divide", FastDivide, Fix64Reference::Divide},
-};
+const Check kChecks[] = {Fix64Differential::kMultiply, Fix64Differential::kDivide};
 
 constexpr uint64_t kChunk = uint64_t{1} << 20;
 constexpr size_t kListed = 10;
@@ -86,20 +73,6 @@ Pair RandomPair(uint64_t i, uint64_t salt) {
   }
 }
 
-struct Outcome {
-  bool raised;
-  int64_t raw;
-  bool operator==(const Outcome&) const = default;
-};
-
-Outcome Run(Operation op, int64_t x, int64_t y) {
-  try {
-    return {false, op(Fix64::FromRaw(x), Fix64::FromRaw(y)).RawValue()};
-  } catch (const Orvane::DivideByZeroException&) {
-    return {true, 0};
-  }
-}
-
 std::string Describe(const Outcome& o) {
   if (o.raised) return "raised";
   char text[32];
@@ -115,8 +88,8 @@ struct Tally {
   std::vector<std::string> listed;
 
   void Compare(const Check& check, int64_t x, int64_t y) {
-    const Outcome fast = Run(check.fast, x, y);
-    const Outcome reference = Run(check.reference, x, y);
+    const Outcome fast = Fix64Differential::Run(check.fast, x, y);
+    const Outcome reference = Fix64Differential::Run(check.reference, x, y);
     if (fast == reference) return;
     differing.fetch_add(1);
     const std::lock_guard<std::mutex> lock(mutex);
@@ -128,18 +101,6 @@ struct Tally {
     }
   }
 };
-
-std::vector<int64_t> EdgeValues() {
-  std::vector<int64_t> values = {0, 1, -1, 2, -2, 3, -3, INT64_MIN, INT64_MIN + 1, INT64_MAX, INT64_MAX - 1};
-  for (int k = 1; k < 63; ++k) {
-    const int64_t p = int64_t{1} << k;
-    for (int64_t v : {p, p - 1, p + 1}) {
-      values.push_back(v);
-      values.push_back(-v);
-    }
-  }
-  return values;
-}
 
 uint64_t ParseCount(const char* text, uint64_t fallback) {
   if (text == nullptr) return fallback;
@@ -157,7 +118,7 @@ uint64_t ParseCount(const char* text, uint64_t fallback) {
 int main(int argc, char** argv) {
   const uint64_t count = ParseCount(argc > 1 ? argv[1] : nullptr, 100000000);
   const uint64_t threads = ParseCount(argc > 2 ? argv[2] : nullptr, 6);
-  const std::vector<int64_t> edges = EdgeValues();
+  const std::vector<int64_t> edges = Fix64Differential::EdgeValues();
   int status = 0;
 
   for (size_t k = 0; k < std::size(kChecks); ++k) {

@@ -61,37 +61,27 @@ std::string MatchCommandLine::Usage() {
 }
 
 bool MatchCommandLine::Parse(OptionReader& reader, std::string& error) {
-  auto fail = [&]() {
-    error = reader.Error();
-    return false;
-  };
   std::string text;
   int64_t number = 0;
-  while (reader.Next()) {
-    const std::string& arg = reader.Option();
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg == "--quiet") {
+  const auto read = [&](const std::string& arg) {
+    if (arg == "--quiet") {
       quiet = true;
     } else if (arg == "--verbose") {
       verbose = true;
     } else if (arg == "--game") {
-      if (!reader.Text(text)) return fail();
-      if (text != "8" && text != "9") {
-        reader.Refuse(OptionReader::Quote(text) + " is not 8 or 9");
-        return fail();
-      }
+      if (!reader.Text(text)) return false;
+      if (text != "8" && text != "9") return reader.Refuse(OptionReader::Quote(text) + " is not 8 or 9");
       game = text == "9" ? GameKind::NineBall : GameKind::EightBall;
     } else if (arg == "--seed") {
-      if (!reader.Integer(INT32_MIN, INT32_MAX, number)) return fail();
+      if (!reader.Integer(INT32_MIN, INT32_MAX, number)) return false;
       seed = static_cast<int32_t>(number);
     } else if (arg == "--max-turns") {
-      if (!reader.Integer(1, kTurnLimit, number)) return fail();
+      if (!reader.Integer(1, kTurnLimit, number)) return false;
       maxTurns = static_cast<int>(number);
     } else if (arg == "--svg" || arg == "--golden") {
-      if (!reader.Text(arg == "--svg" ? svgDir : goldenFile)) return fail();
+      return reader.Text(arg == "--svg" ? svgDir : goldenFile);
     } else if (arg == "--log-level") {
-      if (!reader.Text(text)) return fail();
+      if (!reader.Text(text)) return false;
       bool known = false;
       for (const LogLevel level : kLevels) {
         if (text == LevelName(level)) {
@@ -100,14 +90,15 @@ bool MatchCommandLine::Parse(OptionReader& reader, std::string& error) {
         }
       }
       if (!known) {
-        reader.Refuse(OptionReader::Quote(text) + " is not a log level (trace, debug, info, warning, error, critical, off)");
-        return fail();
+        return reader.Refuse(OptionReader::Quote(text) +
+                             " is not a log level (trace, debug, info, warning, error, critical, off)");
       }
     } else {
-      error = "unknown option " + OptionReader::Quote(arg);
-      return false;
+      return reader.Unknown();
     }
-  }
+    return true;
+  };
+  if (!reader.ReadAll(help, read, error)) return false;
   if (quiet && verbose) {
     error = "--quiet and --verbose exclude each other";
     return false;

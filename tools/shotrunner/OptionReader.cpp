@@ -45,6 +45,19 @@ bool OptionReader::Next() {
   return true;
 }
 
+bool OptionReader::ReadAll(bool& help, const std::function<bool(const std::string& option)>& read,
+                           std::string& message) {
+  while (Next()) {
+    if (option == "--help" || option == "-h") {
+      help = true;
+    } else if (!read(option)) {
+      message = error;
+      return false;
+    }
+  }
+  return true;
+}
+
 bool OptionReader::LooksLikeOption(std::string_view word) {
   if (word.size() >= 2 && word[0] == '-' && word[1] == '-') return true;
   if (word.size() >= 2 && word[0] == '-') {
@@ -61,6 +74,11 @@ std::string OptionReader::Quote(std::string_view word) {
 
 bool OptionReader::Refuse(std::string_view message) {
   error = option + ": " + std::string(message);
+  return false;
+}
+
+bool OptionReader::Unknown() {
+  error = "unknown option " + Quote(option);
   return false;
 }
 

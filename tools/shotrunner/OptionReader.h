@@ -17,6 +17,7 @@
 // Reading never throws.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,12 @@ class OptionReader {
   explicit OptionReader(std::vector<std::string> words);
   OptionReader(int argc, const char* const* argv);
 
+  // Reads every option to the end of the words: "--help" and "-h" set
+  // help; any other option goes to read, which takes the option's value and
+  // returns false with Error() set (Refuse, Unknown or a failed value).
+  // False with that error in message: the first bad option ends the reading.
+  bool ReadAll(bool& help, const std::function<bool(const std::string& option)>& read, std::string& message);
+
   // Moves to the next word, the option to read; false at the end.
   bool Next();
   // The option being read.
@@ -58,6 +65,8 @@ class OptionReader {
 
   // Sets the error to "<option>: <message>" and returns false.
   bool Refuse(std::string_view message);
+  // Sets the error to "unknown option '<option>'" and returns false.
+  bool Unknown();
   const std::string& Error() const { return error; }
 
   static bool LooksLikeOption(std::string_view word);

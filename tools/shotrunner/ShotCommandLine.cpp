@@ -71,17 +71,10 @@ std::string ShotCommandLine::Usage() {
 }
 
 bool ShotCommandLine::Parse(OptionReader& reader, std::string& error) {
-  auto fail = [&]() {
-    error = reader.Error();
-    return false;
-  };
   float a = 0;
   float b = 0;
-  while (reader.Next()) {
-    const std::string& arg = reader.Option();
-    if (arg == "--help" || arg == "-h") {
-      help = true;
-    } else if (arg == "--quiet") {
+  const auto read = [&](const std::string& arg) {
+    if (arg == "--quiet") {
       quiet = true;
     } else if (arg == "--balls") {
       balls = true;
@@ -90,52 +83,48 @@ bool ShotCommandLine::Parse(OptionReader& reader, std::string& error) {
     } else if (arg == "--no-break") {
       shot.armBreak = false;
     } else if (arg == "--shot") {
-      if (!reader.Text(shotName)) return fail();
+      return reader.Text(shotName);
     } else if (arg == "--table" || arg == "--svg" || arg == "--golden") {
-      std::string& target = arg == "--table" ? tableFile : arg == "--svg" ? svgFile : goldenFile;
-      if (!reader.Text(target)) return fail();
+      return reader.Text(arg == "--table" ? tableFile : arg == "--svg" ? svgFile : goldenFile);
     } else if (arg == "--speed") {
-      if (!reader.Number(kSpeed, a)) return fail();
+      if (!reader.Number(kSpeed, a)) return false;
       shot.speed = Fix64(a);
       if (shot.speed <= Fix64::Zero) {
-        reader.Refuse("the speed is 0 in fixed point (below 2^-32); give a speed in " + kSpeed.Text());
-        return fail();
+        return reader.Refuse("the speed is 0 in fixed point (below 2^-32); give a speed in " + kSpeed.Text());
       }
     } else if (arg == "--elevation") {
-      if (!reader.Number(kElevation, a)) return fail();
+      if (!reader.Number(kElevation, a)) return false;
       shot.elevation = Fix64(a);
     } else if (arg == "--dir") {
-      if (!reader.Pair(kDirection, a, b)) return fail();
+      if (!reader.Pair(kDirection, a, b)) return false;
       shot.direction = Fix64Vec3(a, 0.0f, b);
       if (shot.direction.x == Fix64::Zero && shot.direction.z == Fix64::Zero) {
-        reader.Refuse("the direction " + PairText(a, b) + " is zero");
-        return fail();
+        return reader.Refuse("the direction " + PairText(a, b) + " is zero");
       }
     } else if (arg == "--tip") {
-      if (!reader.Pair(kTip, a, b)) return fail();
+      if (!reader.Pair(kTip, a, b)) return false;
       const double x = static_cast<double>(a);
       const double y = static_cast<double>(b);
       // The allowance takes the rounding of decimal text to single
       // precision: 0.6,0.8 lies on the circle.
       if (x * x + y * y > 1.0 + 1e-6) {
-        reader.Refuse(PairText(a, b) + " is outside the unit disc (x^2 + y^2 <= 1)");
-        return fail();
+        return reader.Refuse(PairText(a, b) + " is outside the unit disc (x^2 + y^2 <= 1)");
       }
       shot.tip = Fix64Vec2(Fix64(a), Fix64(b));
     } else if (arg == "--cue") {
-      if (!reader.Pair(kCue, a, b)) return fail();
+      if (!reader.Pair(kCue, a, b)) return false;
       shot.cue = Fix64Vec3(a, 0.0f, b);
       cueGiven = true;
     } else if (arg == "--max-steps") {
       int64_t steps = 0;
-      if (!reader.Integer(1, kMaxStepsLimit, steps)) return fail();
+      if (!reader.Integer(1, kMaxStepsLimit, steps)) return false;
       maxSteps = static_cast<int>(steps);
     } else {
-      error = "unknown option " + OptionReader::Quote(arg);
-      return false;
+      return reader.Unknown();
     }
-  }
-  return true;
+    return true;
+  };
+  return reader.ReadAll(help, read, error);
 }
 
 bool ShotCommandLine::CheckOnTable(const TableLayout& layout, std::string& error) const {

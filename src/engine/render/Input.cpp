@@ -117,6 +117,16 @@ int ButtonIndex(Uint8 button) {
   }
 }
 
+// Only the first finger down is followed: the touch moves to an event of
+// that finger (its delta counted from the frame's start); false for an
+// event of any other finger.
+bool MoveFollowedTouch(InputState& s, const SDL_TouchFingerEvent& f) {
+  if (!s.fingerDown || f.fingerId != s.finger) return false;
+  s.touch.position = FromTouch(f.x, f.y);
+  s.touch.deltaPosition = s.touch.position - s.touchFrameStart;
+  return true;
+}
+
 void Apply(const SDL_Event& e) {
   InputState& s = S();
   switch (e.type) {
@@ -159,16 +169,12 @@ void Apply(const SDL_Event& e) {
       PointerDown(s.touch.fingerId, s.touch.position);
       break;
     case SDL_FINGERMOTION:
-      if (!s.fingerDown || e.tfinger.fingerId != s.finger) break;
-      s.touch.position = FromTouch(e.tfinger.x, e.tfinger.y);
-      s.touch.deltaPosition = s.touch.position - s.touchFrameStart;
+      if (!MoveFollowedTouch(s, e.tfinger)) break;
       if (s.touch.phase != Touch::Phase::Began) s.touch.phase = Touch::Phase::Moved;
       PointerMove(s.touch.fingerId, s.touch.position);
       break;
     case SDL_FINGERUP:
-      if (!s.fingerDown || e.tfinger.fingerId != s.finger) break;
-      s.touch.position = FromTouch(e.tfinger.x, e.tfinger.y);
-      s.touch.deltaPosition = s.touch.position - s.touchFrameStart;
+      if (!MoveFollowedTouch(s, e.tfinger)) break;
       s.touch.phase = Touch::Phase::Ended;
       s.fingerDown = false;
       s.touchEnded = true;

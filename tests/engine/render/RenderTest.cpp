@@ -20,7 +20,7 @@
 #include "engine/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DirectionalLight.h"
-#include "engine/render/GlWindowEnvironment.h"
+#include "engine/render/GlTestFixture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
@@ -39,34 +39,8 @@ using Engine::Color;
 using Engine::SceneObject;
 using Engine::Vector3;
 
-const ::testing::Environment* const kWindow = ::testing::AddGlobalTestEnvironment(new GlWindowEnvironment);
-
-struct Rgb {
-  int r, g, b;
-};
-
-::testing::AssertionResult Close(Rgb got, Color want, int tolerance = 6) {
-  const Rgb w{static_cast<int>(want.r * 255.0f + 0.5f), static_cast<int>(want.g * 255.0f + 0.5f),
-              static_cast<int>(want.b * 255.0f + 0.5f)};
-  if (std::abs(got.r - w.r) <= tolerance && std::abs(got.g - w.g) <= tolerance && std::abs(got.b - w.b) <= tolerance) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "(" << got.r << ", " << got.g << ", " << got.b << ") is not (" << w.r << ", "
-                                       << w.g << ", " << w.b << ")";
-}
-
-class RenderTest : public RuntimeFixture {
+class RenderTest : public GlTestFixture {
  protected:
-  RenderTest() {
-    Engine::Window& w = GlWindowEnvironment::Get();
-    w.SetSize(720, 1280);
-    host_ = std::make_unique<Engine::RenderHost>(Runtime(), &w, &clock_);
-  }
-  ~RenderTest() override {
-    EndRun();
-    host_.reset();
-  }
-
   void BuildScene() {
     SceneObject* cam = SceneObject::Create("TopCamera");
     cam->SetTag("MainCamera");
@@ -111,18 +85,7 @@ class RenderTest : public RuntimeFixture {
     facing->SetColors(Color::Blue(), Color::Blue());
   }
 
-  Rgb Probe(Vector3 world) const {
-    const Vector3 s = camera_->WorldToScreenPoint(world);
-    return Pixel(static_cast<int>(s.x), static_cast<int>(s.y));
-  }
-  // (x, y) from the bottom left.
-  Rgb Pixel(int x, int y) const {
-    std::vector<std::uint8_t> px;
-    int w = 0, h = 0;
-    host_->Renderer()->ReadFrame(px, w, h);
-    const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-    return {px[i], px[i + 1], px[i + 2]};
-  }
+  Rgb Probe(Vector3 world) const { return PixelAt(*camera_, world); }
   static std::vector<char> Bytes(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -135,7 +98,6 @@ class RenderTest : public RuntimeFixture {
   static constexpr Color kCloth{0.1f, 0.45f, 0.2f};
   const std::vector<Ball> kBalls = {
       {{0, 0.5f, -5}, {0.8f, 0.68f, 0.01f}}, {{2, 0.5f, 5}, {0.0f, 0.41f, 0.79f}}, {{-3, 0.5f, 0}, {0.79f, 0.0f, 0.0f}}};
-  std::unique_ptr<Engine::RenderHost> host_;
   Engine::Camera* camera_ = nullptr;
   TemporaryDataHome files_;
 };

@@ -11,7 +11,7 @@
 
 #include "engine/RuntimeFixture.h"
 #include "engine/Screen.h"
-#include "engine/render/GlWindowEnvironment.h"
+#include "engine/render/GlTestFixture.h"
 #include "engine/render/Input.h"
 #include "engine/render/InputDrag.h"
 #include "engine/render/RenderHost.h"
@@ -26,18 +26,8 @@ namespace {
 using Engine::Input;
 using Engine::Vector2;
 
-const ::testing::Environment* const kWindow = ::testing::AddGlobalTestEnvironment(new GlWindowEnvironment);
-
-class XvfbInputTest : public RuntimeFixture {
+class XvfbInputTest : public GlTestFixture {
  protected:
-  XvfbInputTest() {
-    GlWindowEnvironment::Get().SetSize(720, 1280);
-    host_ = std::make_unique<Engine::RenderHost>(Runtime(), &GlWindowEnvironment::Get(), &clock_);
-  }
-  ~XvfbInputTest() override {
-    EndRun();
-    host_.reset();
-  }
   void Push(const SDL_Event& e) {
     SDL_Event copy = e;
     copy.button.windowID = SDL_GetWindowID(GlWindowEnvironment::Get().Handle());
@@ -53,7 +43,6 @@ class XvfbInputTest : public RuntimeFixture {
     }
     ASSERT_EQ(Input::MousePosition(), want) << "the display did not report the warp";
   }
-  std::unique_ptr<Engine::RenderHost> host_;
 };
 
 TEST_F(XvfbInputTest, AWarpedAndPushedDragComesThroughTheEventLoop) {

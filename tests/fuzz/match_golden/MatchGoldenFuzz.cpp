@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzTempFile.h"
 #include "MatchGolden.h"
 
 namespace {
@@ -19,9 +20,7 @@ std::filesystem::path file;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-golden-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) abort();
-  file = std::filesystem::path(pattern) / "ai_match_hashes.txt";
+  file = FuzzSupport::MakeTempFile("ai_match_hashes.txt");
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzCheck.h"
+#include "FuzzTempFile.h"
 #include "GoldenFile.h"
 
 namespace {
@@ -19,9 +20,7 @@ std::filesystem::path file;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "fuzz-golden-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) abort();
-  file = std::filesystem::path(pattern) / "shot_hashes.txt";
+  file = FuzzSupport::MakeTempFile("shot_hashes.txt");
   return 0;
 }
 

@@ -216,19 +216,25 @@ TEST_F(AiRules, WithoutAListenerTheComputerPlayerThinksButStrikesNothing) {
   EXPECT_TRUE(table->Simulator().IsAllBallsSleeping());
 }
 
-// No candidate passes and the cue ball stands on the table's origin: the
-// failed candidates' contact point is the zero vector, which would give no
-// direction at all. The strike goes at the nearest legal ball instead.
-TEST_F(AiRules, WhenNothingPassesTheComputerPlayerStrikesAtTheNearestLegalBall) {
-  Start8(Table8({{0, At(0.0f, 0.0f)},
+// The black on (5, 0) ringed by the solids 1 to 5, every way to it blocked
+// but the one to the side pocket, with player 0 on the black and the other
+// on the stripes; the cue ball at cue.
+Pool8BallGameStates BlackAmongTheSolids(Fix64Vec3 cue) {
+  return Table8({{0, cue},
                  {8, At(5.0f, 0.0f)},
                  {1, At(5.62f, 2.42f)},
                  {2, At(5.62f, -2.42f)},
                  {3, At(4.07f, -1.17f)},
                  {4, At(3.5f, 0.0f)},
                  {5, At(4.07f, 1.17f)}},
-                Phase::MatchPoint, Phase::SelectStripe),
-         PlayerType::AI, PlayerType::Default);
+                Phase::MatchPoint, Phase::SelectStripe);
+}
+
+// No candidate passes and the cue ball stands on the table's origin: the
+// failed candidates' contact point is the zero vector, which would give no
+// direction at all. The strike goes at the nearest legal ball instead.
+TEST_F(AiRules, WhenNothingPassesTheComputerPlayerStrikesAtTheNearestLegalBall) {
+  Start8(BlackAmongTheSolids(At(0.0f, 0.0f)), PlayerType::AI, PlayerType::Default);
   Listen(0, false);
   ASSERT_GE(StepUntilThinkStart(), 0);
   Steps(6);
@@ -350,18 +356,9 @@ TEST_F(AiRules, WithoutTheCueBallInHandTheComputerPlayerTriesNoPlace) {
 
 // A pot whose cut lies beyond 90 degrees is no playable shot: auto-aim
 // answers false, and the computer player strikes at the nearest legal ball.
-// The black on (5, 0) with every way but the one to the side pocket
-// blocked, the cue ball on the pocket's side of it at (7, 1.5).
-Pool8BallGameStates CutBeyondNinety() {
-  return Table8({{0, At(7.0f, 1.5f)},
-                 {8, At(5.0f, 0.0f)},
-                 {1, At(5.62f, 2.42f)},
-                 {2, At(5.62f, -2.42f)},
-                 {3, At(4.07f, -1.17f)},
-                 {4, At(3.5f, 0.0f)},
-                 {5, At(4.07f, 1.17f)}},
-                Phase::MatchPoint, Phase::SelectStripe);
-}
+// The black among the solids, the cue ball on the side pocket's side of it
+// at (7, 1.5).
+Pool8BallGameStates CutBeyondNinety() { return BlackAmongTheSolids(At(7.0f, 1.5f)); }
 
 TEST_F(AiRules, AutoAimFindsNoShotInACutBeyondNinetyDegrees) {
   Start8(CutBeyondNinety(), PlayerType::Default, PlayerType::Default);

@@ -25,6 +25,7 @@ TEST(MatchGoldenRead, BadLinesAreRefusedNamingTheLine) {
       {"huge turns", "# c\nmatch 8 1 99999999999 1 2eeadf4d5f03000d\n", "golden:2: malformed line: the turns"},
       {"turns beyond 64 bits", "match 8 1 9223372036854775808 1 2eeadf4d5f03000d\n", "golden:1: malformed line: the turns"},
       {"negative turns", "match 8 1 -4 1 2eeadf4d5f03000d\n", "golden:1: malformed line: the turns"},
+      {"signed zero turns", "match 8 1 -0 1 2eeadf4d5f03000d\n", "golden:1: malformed line: the turns \"-0\""},
       {"seed beyond 32 bits", "match 8 2147483648 4 1 2eeadf4d5f03000d\n",
        "golden:1: malformed line: the seed \"2147483648\" is not a 32-bit integer"},
       {"seed with junk", "match 8 1x 4 1 2eeadf4d5f03000d\n", "golden:1: malformed line: the seed"},

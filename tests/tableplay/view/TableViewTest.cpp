@@ -11,7 +11,7 @@
 
 #include "engine/RuntimeFixture.h"
 #include "engine/Screen.h"
-#include "engine/render/GlWindowEnvironment.h"
+#include "engine/render/GlTestFixture.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/RenderHost.h"
 #include "poolphysics/TableLayout.h"
@@ -27,50 +27,19 @@ using Engine::Vector3;
 using Orvane::PoolControl::BallPalette;
 using Orvane::PoolControl::TableView;
 
-const ::testing::Environment* const kWindow = ::testing::AddGlobalTestEnvironment(new GlWindowEnvironment);
-
-struct Rgb {
-  int r, g, b;
-};
-
-::testing::AssertionResult Close(Rgb got, Color want, int tolerance) {
-  const Rgb w{static_cast<int>(want.r * 255.0f + 0.5f), static_cast<int>(want.g * 255.0f + 0.5f),
-              static_cast<int>(want.b * 255.0f + 0.5f)};
-  if (std::abs(got.r - w.r) <= tolerance && std::abs(got.g - w.g) <= tolerance && std::abs(got.b - w.b) <= tolerance) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "(" << got.r << ", " << got.g << ", " << got.b << ") is not (" << w.r << ", "
-                                       << w.g << ", " << w.b << ")";
-}
-
-class TableViewTest : public RuntimeFixture {
+class TableViewTest : public GlTestFixture {
  protected:
   TableViewTest() {
-    GlWindowEnvironment::Get().SetSize(720, 1280);
-    host_ = std::make_unique<Engine::RenderHost>(Runtime(), &GlWindowEnvironment::Get(), &clock_);
     std::string error;
     EXPECT_TRUE(Orvane::PoolPhysics::TableLayout::TryLoad(std::string(POOL_TABLE_DIR) + "/standard.json", layout_, error))
         << error;
     host_->Frame();  // the screen facts from the window
     view_ = TableView::Build(layout_);
   }
-  ~TableViewTest() override {
-    EndRun();
-    host_.reset();
-  }
-  Rgb Probe(Vector3 world) {
-    const Vector3 s = view_.topCamera->WorldToScreenPoint(world);
-    if (frame_.empty()) host_->Renderer()->ReadFrame(frame_, w_, h_);
-    const int x = static_cast<int>(s.x), y = static_cast<int>(s.y);
-    const std::size_t i = (static_cast<std::size_t>(h_ - 1 - y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
-    return {frame_[i], frame_[i + 1], frame_[i + 2]};
-  }
+  Rgb Probe(Vector3 world) const { return PixelAt(*view_.topCamera, world); }
 
   Orvane::PoolPhysics::TableLayout layout_;
   TableView::Objects view_;
-  std::unique_ptr<Engine::RenderHost> host_;
-  std::vector<std::uint8_t> frame_;
-  int w_ = 0, h_ = 0;
 };
 
 TEST_F(TableViewTest, TheRackFromTheTopCamera) {
