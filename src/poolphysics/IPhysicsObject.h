@@ -75,18 +75,10 @@ T* ItemAs(IPhysicsObject* item) {
   }
 }
 
+// The same for a const item: the accessors do not change the item.
 template <class T>
 const T* ItemAs(const IPhysicsObject* item) {
-  if (item == nullptr) return nullptr;
-  if constexpr (std::is_same_v<T, IBall>) {
-    return item->AsBall();
-  } else if constexpr (std::is_same_v<T, ICushion>) {
-    return item->AsCushion();
-  } else if constexpr (std::is_same_v<T, IPocket>) {
-    return item->AsPocket();
-  } else {
-    return dynamic_cast<const T*>(item);
-  }
+  return ItemAs<T>(const_cast<IPhysicsObject*>(item));
 }
 
 }  // namespace Orvane::PoolPhysics
