@@ -18,8 +18,9 @@
 // as soon as the time reaches it, so a sequence of only a callback calls it
 // at its first update. A looping sequence starts each round again (Restart:
 // every tween set back to its start), plays it backwards (Yoyo: callbacks
-// run only when played forwards) or moves every tween on by its change
-// (Incremental). A sequence of duration 0 plays one round whatever its loops.
+// run only when played forwards) or goes on from where it ended
+// (Incremental: each tween reads its value again when the round reaches it
+// and changes it by as much as in the first round). A sequence of duration 0 plays one round whatever its loops.
 // A sequence's own time is linear (its tweens keep their eases): an ease set
 // on it is kept but not used.
 

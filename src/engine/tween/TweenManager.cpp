@@ -98,6 +98,7 @@ uint32_t TweenManager::Acquire(Kind kind, float duration) {
   s.started = false;
   s.valuesRead = false;
   s.numberStart = false;
+  s.keepChange = false;
   s.backward = false;
   s.ease = kind == Kind::Punch ? Ease::Linear : kDefaultEase;
   s.loopType = LoopType::Restart;
@@ -349,7 +350,13 @@ void TweenManager::ReadStart(Slot& s) {
         s.access);
   }
   s.valuesRead = true;
-  for (std::size_t i = 0; i < s.change.size(); ++i) s.change[i] = s.end[i] - s.start[i];
+  for (std::size_t i = 0; i < s.change.size(); ++i) {
+    if (s.keepChange) {
+      s.end[i] = s.start[i] + s.change[i];
+    } else {
+      s.change[i] = s.end[i] - s.start[i];
+    }
+  }
 }
 
 void TweenManager::Write(Slot& s, const Values& value) {
@@ -531,17 +538,24 @@ void TweenManager::Rewind(Slot& s) {
   }
 }
 
-// Incremental: every tween moves on by its own change; punches stay about
-// their start.
+// Incremental: every tween moves on by its own change from where the value
+// stands when the next round reaches it (so a run of tweens of one value
+// goes on from the end of the last round); a plain number, which has no
+// getter, moves on from its own end; punches stay about their start.
 void TweenManager::Increment(Slot& s) {
   for (Item& item : s.items) {
     item.phase = 0;
     if (item.tween == kNone) continue;
     Slot& child = slots_[item.tween];
     if (child.kind != Kind::Value) continue;
-    for (std::size_t i = 0; i < child.start.size(); ++i) {
-      child.start[i] += child.change[i];
-      child.end[i] += child.change[i];
+    if (child.numberStart) {
+      for (std::size_t i = 0; i < child.start.size(); ++i) {
+        child.start[i] += child.change[i];
+        child.end[i] += child.change[i];
+      }
+    } else {
+      child.valuesRead = false;
+      child.keepChange = true;
     }
   }
 }

@@ -140,6 +140,7 @@ class TweenManager {
     bool started = false;     // past its delay (a sequence: its round begun)
     bool valuesRead = false;  // start value read
     bool numberStart = false;  // the start is given, not read
+    bool keepChange = false;   // the next start read keeps the change (incremental rounds)
     bool backward = false;     // a sequence playing a yoyo round backwards
     Ease ease = kDefaultEase;
     LoopType loopType = LoopType::Restart;
