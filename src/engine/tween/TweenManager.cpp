@@ -42,6 +42,9 @@ Color Unpack<Color>(const Values& v) {
   return {v[0], v[1], v[2], v[3]};
 }
 
+// The most rounds of a sequence one update plays through.
+constexpr int64_t kRoundsPerUpdate = 1000;
+
 // A time or duration from a caller: negative and non-finite values count as 0.
 double Seconds(float seconds) { return std::isfinite(seconds) && seconds > 0.0f ? static_cast<double>(seconds) : 0.0; }
 
@@ -291,6 +294,15 @@ bool TweenManager::Guarded(Slot& slot, const char* what, F&& call) {
 }
 
 void TweenManager::Update(float delta, float unscaledDelta) {
+  if (updating_) {
+    Log::Warning("The tween manager cannot update from inside its own update.");
+    return;
+  }
+  struct Updating {
+    bool& flag;
+    explicit Updating(bool& f) : flag(f) { flag = true; }
+    ~Updating() { flag = false; }
+  } updating(updating_);
   const double scaled = Seconds(delta);
   const double unscaled = Seconds(unscaledDelta);
   for (uint32_t index : pending_) {
@@ -446,6 +458,14 @@ bool TweenManager::StepSequence(Slot& s) {
     const double rounds = std::floor(local / length);
     round = static_cast<int64_t>(rounds);
     position = std::clamp(local - rounds * length, 0.0, length);
+  }
+  // A step that passes more than kRoundsPerUpdate rounds plays only about
+  // the last kRoundsPerUpdate of them (an even number skipped, so a yoyo
+  // keeps its direction; an incremental sequence moves on by the rounds
+  // played), so that a tiny round cannot stall the frame.
+  if (round - s.round > kRoundsPerUpdate) {
+    const int64_t skipped = (round - s.round - kRoundsPerUpdate) & ~int64_t{1};
+    s.round += skipped;
   }
   while (s.round < round) {
     PlayRound(s, length);

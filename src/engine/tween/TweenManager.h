@@ -202,6 +202,7 @@ class TweenManager {
 
   Runtime* runtime_;
   uint32_t serial_;
+  bool updating_ = false;
   std::deque<Slot> slots_;
   std::vector<uint32_t> free_;
   std::vector<uint32_t> freeSequences_;

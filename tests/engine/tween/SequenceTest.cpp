@@ -154,6 +154,17 @@ TEST_F(SequenceTest, ALargeStepPlaysEveryRoundItPasses) {
   EXPECT_EQ(x, 0.5f);
 }
 
+TEST_F(SequenceTest, AStepPastManyTinyRoundsPlaysOnlyTheLastThousandOrSo) {
+  int callbacks = 0;
+  Sequence sequence = Tweens().NewSequence();
+  sequence.Append(Move(x, 1.0f, 1.0f / 1024.0f)).AppendCallback([&] { ++callbacks; }).SetLoops(-1);
+  Tweens().Update(4096.0f + 1.0f / 2048.0f, 0.0f);  // 4 194 304 rounds and a half
+  EXPECT_GE(callbacks, 1000);
+  EXPECT_LE(callbacks, 1002);
+  EXPECT_EQ(x, 0.5f);
+  EXPECT_TRUE(sequence.IsPlaying());
+}
+
 TEST_F(SequenceTest, AStartedSequenceCannotChange) {
   EngineTest::LogCapture log;
   Sequence sequence = Tweens().NewSequence();

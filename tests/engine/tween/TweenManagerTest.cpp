@@ -296,6 +296,18 @@ TEST_F(TweenManagerTest, AFailingSetterIsLoggedAndEndsItsTween) {
   EXPECT_TRUE(log.Contains("no place to put it"));
 }
 
+TEST_F(TweenManagerTest, AnUpdateFromInsideAnUpdateIsRefused) {
+  EngineTest::LogCapture log;
+  float value = 0.0f;
+  Tweens()
+      .To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f)
+      .SetEase(Ease::Linear)
+      .OnUpdate([&] { Tweens().Update(0.5f, 0.0f); });
+  Tweens().Update(0.25f, 0.0f);
+  EXPECT_EQ(value, 0.25f);
+  EXPECT_EQ(log.Count("The tween manager cannot update from inside its own update."), 1);
+}
+
 TEST_F(TweenManagerTest, HandlesOfAnEndedManagerDoNothing) {
   float value = 0.0f;
   Tween tween = Tweens().To([&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f);
