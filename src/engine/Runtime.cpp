@@ -109,6 +109,7 @@ void Runtime::Step() {
     }
     ForEachStarted(&Component::OnUpdate, Component::kUpdateHook, "OnUpdate");
     ResumeRoutines(false);
+    InvokeGuarded(animate_, "EventOnAnimate");
     ForEachStarted(&Component::OnLateUpdate, Component::kLateUpdateHook, "OnLateUpdate");
     InvokeGuarded(render_, "EventOnRender");
     ResumeRoutines(true);

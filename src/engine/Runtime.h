@@ -11,7 +11,8 @@
 //   5. every fixed step that the accumulated game time allows: OnFixedUpdate
 //      of each started component, then EventOnFixedStep (physics);
 //   6. OnUpdate of each started component, then the routines and delayed
-//      calls that are due;
+//      calls that are due, then EventOnAnimate (the animators advance and
+//      pose their objects, so that late updates and drawing see the pose);
 //   7. OnLateUpdate, then EventOnRender (drawing);
 //   8. routines waiting for the end of the frame, then every destruction
 //      requested during the frame; a requested quit ends the run here.
@@ -81,6 +82,7 @@ class Runtime {
   // Hook points for the platform backends (see the frame order above).
   Event<>& EventOnFrameBegin() { return frameBegin_; }
   Event<>& EventOnFixedStep() { return fixedStep_; }
+  Event<>& EventOnAnimate() { return animate_; }
   Event<>& EventOnRender() { return render_; }
 
   // Registers a hook that every runtime runs once, right after its first
@@ -185,6 +187,7 @@ class Runtime {
 
   Event<> frameBegin_;
   Event<> fixedStep_;
+  Event<> animate_;
   Event<> render_;
 };
 
