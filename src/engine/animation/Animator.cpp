@@ -327,7 +327,7 @@ void Animator::Pose() {
     const int i = Index(first);
     return target.tracks[i] >= 0 || target.tracks[i + 1] >= 0 || target.tracks[i + 2] >= 0;
   };
-  for (const Target& target : targets_) {
+  for (Target& target : targets_) {
     SceneObject* object = target.object.Get();
     if (object == nullptr) continue;
     Transform& transform = object->GetTransform();
@@ -337,9 +337,13 @@ void Animator::Pose() {
       transform.SetLocalPosition(p);
     }
     if (any3(target, AnimatedProperty::RotationX)) {
-      Vector3 e = transform.LocalEulerAngles();
+      Vector3 e = target.wroteEuler && transform.LocalRotation() == target.rotation ? target.euler
+                                                                                    : transform.LocalEulerAngles();
       apply3(target, AnimatedProperty::RotationX, e);
       transform.SetLocalEulerAngles(e);
+      target.wroteEuler = true;
+      target.euler = e;
+      target.rotation = transform.LocalRotation();
     }
     if (any3(target, AnimatedProperty::ScaleX)) {
       Vector3 s = transform.LocalScale();

@@ -30,6 +30,8 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Quaternion.h"
+#include "engine/Vector3.h"
 #include "engine/animation/AnimatorController.h"
 
 namespace Engine {
@@ -83,6 +85,13 @@ class Animator : public Component {
     Handle<Component> colorOwner;
     ColorTarget* color = nullptr;
     int tracks[14];
+    // The Euler angles last written and the rotation they made: while the
+    // rotation is unchanged, the axes a clip leaves alone are taken from
+    // these rather than read back from the rotation, which may give another
+    // triple for the same rotation.
+    bool wroteEuler = false;
+    Vector3 euler;
+    Quaternion rotation;
   };
 
   static void AdvanceAll();

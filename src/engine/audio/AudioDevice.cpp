@@ -22,6 +22,9 @@ namespace Engine {
 namespace {
 
 AudioDevice* g_current = nullptr;
+// Playback tickets, never reused, not even by a later device: a source's
+// playback from a closed device never matches a new one.
+std::uint64_t g_nextTicket = 1;
 
 // Set on SDL's audio thread when a channel finishes (and on ours when we halt
 // one); read and cleared on the main thread.
@@ -177,7 +180,7 @@ AudioPlayback AudioDevice::Play(AudioSource& owner, const std::shared_ptr<const 
   slot.chunk.volume = MIX_MAX_VOLUME;
   slot.busy = true;
   slot.oneShot = oneShot;
-  slot.ticket = nextTicket_++;
+  slot.ticket = g_nextTicket++;
   slot.oneShotVolume = oneShotVolume;
   slot.owner = &owner;
   slot.clip = clip;

@@ -91,7 +91,6 @@ class AudioDevice {
   std::string driver_;
   bool fellBack_ = false;
   bool paused_ = false;
-  std::uint64_t nextTicket_ = 1;
 };
 
 }  // namespace Engine

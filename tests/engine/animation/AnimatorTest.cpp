@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -427,6 +428,24 @@ TEST_F(AnimatorTest, ClipsPoseTheObjectAndItsChildrenByPath) {
   EXPECT_FLOAT_EQ(object_->GetTransform().LocalPosition().y, 2.0f);
   EXPECT_FLOAT_EQ(tint->color.a, 0.0f);
   EXPECT_NEAR(arm->GetTransform().LocalEulerAngles().z, 90.0f, 1e-3f);
+}
+
+TEST_F(AnimatorTest, ARotationAxisTheClipLeavesAloneKeepsItsAngle) {
+  // Past 90 degrees about x, reading Euler angles back gives another triple
+  // for the same rotation; the y the object started with must stay 30.
+  auto clip = Clip("Flip", 1.0f, false);
+  clip->AddTrack("", AnimatedProperty::RotationX, Curve::Linear(0.0f, 0.0f, 1.0f, 170.0f));
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Flip", clip);
+  object_ = SceneObject::Create("Lid");
+  object_->GetTransform().SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
+  object_->AddComponent<Animator>()->SetController(controller);
+  for (int frame = 1; frame <= 10; ++frame) {
+    Frame(kFrame);
+    const Engine::Quaternion expected = Engine::Quaternion::Euler(17.0f * static_cast<float>(frame), 30.0f, 0.0f);
+    EXPECT_NEAR(std::fabs(Engine::Quaternion::Dot(object_->GetTransform().LocalRotation(), expected)), 1.0f, 1e-5f)
+        << "frame " << frame;
+  }
 }
 
 TEST_F(AnimatorTest, TheAnimatorPosesAfterTheUpdatesAndBeforeTheLateUpdates) {

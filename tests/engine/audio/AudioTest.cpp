@@ -48,9 +48,10 @@ class AudioTest : public EngineTest::RuntimeFixture {
     device_.reset();
     unsetenv("SDL_AUDIODRIVER");
   }
+  // The device goes first: the runtime it follows must outlive it.
   void TearDown() override {
-    RuntimeFixture::TearDown();
     device_.reset();
+    RuntimeFixture::TearDown();
   }
 
   AudioDevice& Open(const char* driver, int channels = AudioDevice::kDefaultChannels) {
@@ -480,6 +481,24 @@ TEST_F(AudioTest, ChannelsFinishedOnTheAudioThreadAreFreedAtTheNextFrame) {
   source->Play();
   EXPECT_TRUE(source->IsPlaying());
   ASSERT_TRUE(FramesUntil([&] { return !source->IsPlaying(); }));
+}
+
+TEST_F(AudioTest, APlaybackOfAClosedDeviceNeverMatchesOneOfTheNext) {
+  Open("dummy");
+  AudioSource* first = Source("First");
+  first->SetClip(LongClip());
+  first->Play();
+  ASSERT_TRUE(first->IsPlaying());
+  device_.reset();
+  EXPECT_FALSE(first->IsPlaying());
+  Open("dummy");
+  AudioSource* second = Source("Second");
+  second->SetClip(LongClip());
+  second->Play();
+  EXPECT_EQ(second->Playback().channel, first->Playback().channel);
+  EXPECT_FALSE(first->IsPlaying());
+  first->Stop();  // stops nothing of the other source's
+  EXPECT_TRUE(second->IsPlaying());
 }
 
 TEST_F(AudioTest, WithNoDeviceSourcesPlayNothing) {
