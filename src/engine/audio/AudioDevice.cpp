@@ -150,6 +150,11 @@ void AudioDevice::Free(int channel) {
 
 AudioPlayback AudioDevice::Play(AudioSource& owner, const std::shared_ptr<const AudioClip>& clip, bool loop,
                                 bool oneShot, float oneShotVolume) {
+  const AudioClip::DeviceCopy& pcm = clip->ForDevice(kSampleRate, kOutputChannels);
+  if (pcm.samples.empty()) {
+    Log::Warning("The sound '" + clip->Name() + "' could not be put in the device's format and is not played.");
+    return {};
+  }
   auto& slots = channels_->slots;
   int channel = -1;
   for (int c = 0; c < channelCount_ && channel < 0; ++c) {
@@ -172,8 +177,6 @@ AudioPlayback AudioDevice::Play(AudioSource& owner, const std::shared_ptr<const 
     Free(channel);
   }
   Channels::Slot& slot = slots[static_cast<std::size_t>(channel)];
-  const AudioClip::DeviceCopy& pcm = clip->ForDevice(kSampleRate, kOutputChannels);
-  if (pcm.samples.empty()) return {};
   slot.chunk.allocated = 0;
   slot.chunk.abuf = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(pcm.samples.data()));
   slot.chunk.alen = static_cast<Uint32>(pcm.samples.size() * sizeof(std::int16_t));
