@@ -91,7 +91,7 @@ void Runtime::Step() {
     FrameScope frame(*this);
     time_.BeginFrame();
     application_.backKeyDown_ = std::exchange(application_.backKeyPressed_, false);
-    InvokeGuarded(animate_, "EventOnAnimate");
+    InvokeGuarded(tweenStep_, "EventOnTweenStep");
     scenes_.ProcessOperations(time_.frameCount_);
     InvokeGuarded(frameBegin_, "EventOnFrameBegin");
 
@@ -110,6 +110,7 @@ void Runtime::Step() {
     }
     ForEachStarted(&Component::OnUpdate, Component::kUpdateHook, "OnUpdate");
     ResumeRoutines(false);
+    InvokeGuarded(animate_, "EventOnAnimate");
     ForEachStarted(&Component::OnLateUpdate, Component::kLateUpdateHook, "OnLateUpdate");
     InvokeGuarded(render_, "EventOnRender");
     ResumeRoutines(true);

@@ -4,16 +4,17 @@
 // One runtime runs at a time; it is the "current" runtime that the static
 // facades (Time, Application, SceneManager, TemplateRegistry, Preferences)
 // and the components reach. The host calls Step() once per display frame:
-//   1. time advances from the clock (Time), then EventOnAnimate (the tween
+//   1. time advances from the clock (Time), then EventOnTweenStep (the tween
 //      manager: what any later step of the frame starts waits for the next
-//      frame's animation step);
+//      frame's tween step);
 //   2. scene loads advance (SceneManager, LoadOperation);
 //   3. EventOnFrameBegin (the input backend reads its devices here);
 //   4. OnStart of every component that is active and not yet started;
 //   5. every fixed step that the accumulated game time allows: OnFixedUpdate
 //      of each started component, then EventOnFixedStep (physics);
 //   6. OnUpdate of each started component, then the routines and delayed
-//      calls that are due;
+//      calls that are due, then EventOnAnimate (the animators advance and
+//      pose their objects, so that late updates and drawing see the pose);
 //   7. OnLateUpdate, then EventOnRender (drawing);
 //   8. routines waiting for the end of the frame, then every destruction
 //      requested during the frame; a requested quit ends the run here.
@@ -81,9 +82,10 @@ class Runtime {
   void PressBackKey();
 
   // Hook points for the platform backends (see the frame order above).
-  Event<>& EventOnAnimate() { return animate_; }
+  Event<>& EventOnTweenStep() { return tweenStep_; }
   Event<>& EventOnFrameBegin() { return frameBegin_; }
   Event<>& EventOnFixedStep() { return fixedStep_; }
+  Event<>& EventOnAnimate() { return animate_; }
   Event<>& EventOnRender() { return render_; }
 
   // Registers a hook that every runtime runs once, right after its first
@@ -186,9 +188,10 @@ class Runtime {
   bool running_ = true;
   bool inFrame_ = false;
 
-  Event<> animate_;
+  Event<> tweenStep_;
   Event<> frameBegin_;
   Event<> fixedStep_;
+  Event<> animate_;
   Event<> render_;
 };
 

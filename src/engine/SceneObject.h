@@ -52,6 +52,10 @@ class SceneObject final : public Object {
   T* GetComponent() const;
   template <class T>
   std::vector<T*> GetComponents() const;
+  // The same into out (cleared first): a caller that keeps its list
+  // allocates nothing once the list has grown.
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const;
   // The T components of this object and of every object below it, in
   // hierarchy order; objects inactive in the hierarchy only when asked.
   template <class T>
@@ -122,6 +126,14 @@ std::vector<T*> SceneObject::GetComponents() const {
     if (T* match = dynamic_cast<T*>(component.get())) found.push_back(match);
   }
   return found;
+}
+
+template <class T>
+void SceneObject::GetComponents(std::vector<T*>& out) const {
+  out.clear();
+  for (const auto& component : components_) {
+    if (T* match = dynamic_cast<T*>(component.get())) out.push_back(match);
+  }
 }
 
 template <class T>

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/ColorTarget.h"
 #include "engine/Component.h"
 #include "engine/render/Material.h"
 
@@ -15,8 +16,12 @@ namespace Engine {
 class Camera;
 class DrawList;
 
-class Renderer : public Component {
+class Renderer : public Component, public ColorTarget {
  public:
+  // The colour of its material (a tint over what the renderer draws).
+  Color GetColor() const override { return material_.color; }
+  void SetColor(Color color) override { material_.color = color; }
+
   const Material& GetMaterial() const { return material_; }
   // The renderer's own material, to change in place.
   Material& MutableMaterial() { return material_; }

@@ -1,7 +1,7 @@
 #pragma once
 // SpriteRenderer: a textured rectangle in the object's local x-y plane,
 // Size() world units wide and high around the pivot (0..1 of the size,
-// (0.5, 0.5) the centre), tinted by Color(). Blended and unlit by default.
+// (0.5, 0.5) the centre), tinted by GetColor(). Blended and unlit by default.
 
 #include "engine/Vector2.h"
 #include "engine/render/Renderer.h"
@@ -13,8 +13,6 @@ class SpriteRenderer : public Renderer {
   SpriteRenderer();
 
   void SetSprite(std::shared_ptr<const Texture> texture) { material_.texture = std::move(texture); }
-  Color GetColor() const { return material_.color; }
-  void SetColor(Color color) { material_.color = color; }
   Vector2 Size() const { return size_; }
   void SetSize(Vector2 size) { size_ = size; }
   Vector2 Pivot() const { return pivot_; }

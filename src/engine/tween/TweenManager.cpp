@@ -57,11 +57,11 @@ TweenManager::TweenManager(Runtime& runtime) : runtime_(&runtime), serial_(0) {
   serial_ = nextSerial_++;
   if (nextSerial_ == 0) nextSerial_ = 1;
   current_ = this;
-  runtime.EventOnAnimate().Add(this, [this] { Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
+  runtime.EventOnTweenStep().Add(this, [this] { Update(Time::DeltaTime(), Time::UnscaledDeltaTime()); });
 }
 
 TweenManager::~TweenManager() {
-  if (Runtime::HasCurrent() && &Runtime::Current() == runtime_) runtime_->EventOnAnimate().Remove(this);
+  if (Runtime::HasCurrent() && &Runtime::Current() == runtime_) runtime_->EventOnTweenStep().Remove(this);
   if (current_ == this) current_ = nullptr;
 }
 

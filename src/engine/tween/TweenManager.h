@@ -5,7 +5,7 @@
 // The host makes one manager right after its runtime, before the first scene
 // loads, and keeps it for the whole run; the manager then becomes the
 // current one (Current()), which the shortcuts and the handles use. It
-// updates once per frame at the runtime's EventOnAnimate, before the input
+// updates once per frame at the runtime's EventOnTweenStep, before the input
 // and every component hook of the frame, so the values the components read
 // in a frame are that frame's. A tween or sequence made at any point of a
 // frame starts at the next update (a duration of 0 applies there); at each
@@ -102,7 +102,7 @@ class TweenManager {
   int ActiveCount() const;
 
   // One step of every tween: delta seconds of game time, unscaledDelta of
-  // real time. The runtime's EventOnAnimate calls it with the frame's times;
+  // real time. The runtime's EventOnTweenStep calls it with the frame's times;
   // tools and benchmarks may call it directly.
   void Update(float delta, float unscaledDelta);
 

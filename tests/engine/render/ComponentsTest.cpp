@@ -255,5 +255,29 @@ TEST_F(ComponentsTest, AParticleBurstFliesFallsAndEnds) {
   EXPECT_EQ(burst->AliveCount(), 0u);
 }
 
+TEST_F(ComponentsTest, EveryRendererIsAColourTargetForItsMaterialsColour) {
+  struct Case {
+    const char* name;
+    Engine::Renderer* (*add)(SceneObject&);
+  };
+  const Case cases[] = {
+      {"sprite", [](SceneObject& o) -> Engine::Renderer* { return o.AddComponent<Engine::SpriteRenderer>(); }},
+      {"mesh", [](SceneObject& o) -> Engine::Renderer* { return o.AddComponent<Engine::MeshRenderer>(); }},
+      {"line", [](SceneObject& o) -> Engine::Renderer* { return o.AddComponent<Engine::LineRenderer>(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneObject* object = SceneObject::Create(c.name);
+    Engine::Renderer* renderer = c.add(*object);
+    // Found through the interface alone, as animation and tweens find it.
+    auto* target = object->GetComponent<Engine::ColorTarget>();
+    ASSERT_EQ(target, static_cast<Engine::ColorTarget*>(renderer));
+    target->SetColor(Color(0.25f, 0.5f, 0.75f, 1.0f));
+    target->SetAlpha(0.5f);
+    EXPECT_EQ(renderer->GetMaterial().color, Color(0.25f, 0.5f, 0.75f, 0.5f));
+    EXPECT_FLOAT_EQ(target->GetAlpha(), 0.5f);
+  }
+}
+
 }  // namespace
 }  // namespace EngineTest
