@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/PlatformError.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenLayer.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -53,9 +56,12 @@ in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
+uniform float uGrey;
 out vec4 fragColor;
 void main() {
   fragColor = texture(uTexture, vUv) * uColor * vColor;
+  float luma = dot(fragColor.rgb, vec3(0.299, 0.587, 0.114));
+  fragColor.rgb = mix(fragColor.rgb, vec3(luma), uGrey);
 }
 )";
 
@@ -88,8 +94,10 @@ void SetVertexLayout() {
 
 bool SameState(const Material& a, const Material& b) {
   return a.texture == b.texture && a.blend == b.blend && a.lit == b.lit && a.color == b.color &&
-         a.textureScale == b.textureScale && a.textureOffset == b.textureOffset;
+         a.textureScale == b.textureScale && a.textureOffset == b.textureOffset && a.grey == b.grey;
 }
+
+bool SameClip(const DrawItem& a, const DrawItem& b) { return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip); }
 
 }  // namespace
 
@@ -117,6 +125,7 @@ GlRenderer::GlRenderer() {
   uUvScale_ = glGetUniformLocation(program_, "uUvScale");
   uUvOffset_ = glGetUniformLocation(program_, "uUvOffset");
   uTexture_ = glGetUniformLocation(program_, "uTexture");
+  uGrey_ = glGetUniformLocation(program_, "uGrey");
 
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
@@ -248,6 +257,7 @@ void GlRenderer::BindMaterial(const Material& m) {
   glUniform1i(uLit_, m.lit ? 1 : 0);
   glUniform2f(uUvScale_, m.textureScale.x, m.textureScale.y);
   glUniform2f(uUvOffset_, m.textureOffset.x, m.textureOffset.y);
+  glUniform1f(uGrey_, m.grey);
   switch (m.blend) {
     case BlendMode::Opaque:
       glDisable(GL_BLEND);
@@ -282,6 +292,7 @@ void GlRenderer::Render(int width, int height) {
   Camera::AllInDrawOrder(cameras_);
   for (const Camera* camera : cameras_) DrawCamera(*camera);
   wireBoxes_.clear();
+  DrawScreenLayers(width, height);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   // The frame buffer: colour plus depth and stencil, four bytes each.
@@ -309,7 +320,9 @@ void GlRenderer::DrawCamera(const Camera& camera) {
 
   const auto start = std::chrono::steady_clock::now();
   list_.Clear();
-  for (const Renderer* r : Renderer::Active()) r->Collect(list_, camera, r->HierarchyOrder());
+  for (const Renderer* r : Renderer::Active()) {
+    if (!r->DrawnByScreenLayer()) r->Collect(list_, camera, r->HierarchyOrder());
+  }
   if (!wireBoxes_.empty()) {
     list_.BeginStream(wireMaterial_, ~std::uint64_t{0});
     for (const WireBox& b : wireBoxes_) {
@@ -365,7 +378,11 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glUniform3f(uAmbient_, 1.0f, 1.0f, 1.0f);
   }
 
-  // The shared stream, uploaded once for this camera.
+  DrawItems(viewProjection);
+}
+
+void GlRenderer::DrawItems(const Matrix4x4& viewProjection) {
+  // The shared stream, uploaded once for this list.
   const auto& vertices = list_.Vertices();
   const auto& indices = list_.Indices();
   if (!indices.empty()) {
@@ -405,9 +422,15 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     std::uint32_t count = item.indexCount;
     std::size_t j = i + 1;
     while (j < items.size() && items[j].mesh == nullptr && items[j].firstIndex == item.firstIndex + count &&
-           SameState(*items[j].material, *item.material)) {
+           SameState(*items[j].material, *item.material) && SameClip(items[j], item)) {
       count += items[j].indexCount;
       ++j;
+    }
+    if (item.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      const int x0 = static_cast<int>(std::floor(item.clip.XMin())), y0 = static_cast<int>(std::floor(item.clip.YMin()));
+      const int x1 = static_cast<int>(std::ceil(item.clip.XMax())), y1 = static_cast<int>(std::ceil(item.clip.YMax()));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     }
     glUniformMatrix4fv(uMvp_, 1, GL_FALSE, viewProjection.m.data());
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, identity.m.data());
@@ -415,10 +438,36 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.firstIndex) * sizeof(std::uint32_t)));
     ++building_.drawCalls;
+    if (item.clipped) glDisable(GL_SCISSOR_TEST);
     i = j;
   }
   glBindVertexArray(0);
 }
+
+void GlRenderer::DrawScreenLayers(int width, int height) {
+  ScreenLayer::AllInDrawOrder(layers_);
+  if (layers_.empty()) return;
+  const auto start = std::chrono::steady_clock::now();
+  list_.Clear();
+  for (ScreenLayer* layer : layers_) layer->CollectScreen(list_);
+  list_.FinishInOrder();
+  building_.collectSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  glDisable(GL_DEPTH_TEST);
+  glUniform3f(uLightDir_, 0.0f, -1.0f, 0.0f);
+  glUniform3f(uLightColor_, 0.0f, 0.0f, 0.0f);
+  glUniform3f(uAmbient_, 1.0f, 1.0f, 1.0f);
+  // Screen pixels to clip space: x 0..width, y 0..height, z unused.
+  Matrix4x4 pixels;
+  pixels.At(0, 0) = 2.0f / static_cast<float>(width);
+  pixels.At(1, 1) = 2.0f / static_cast<float>(height);
+  pixels.At(2, 2) = 0.0f;
+  pixels.At(0, 3) = -1.0f;
+  pixels.At(1, 3) = -1.0f;
+  DrawItems(pixels);
+  glEnable(GL_DEPTH_TEST);
+}
+
+
 
 void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) const {
   if (fbo_ == 0) return;

@@ -21,6 +21,7 @@
 namespace Engine {
 
 class Camera;
+class ScreenLayer;
 
 class GlRenderer {
  public:
@@ -56,6 +57,9 @@ class GlRenderer {
  private:
   void EnsureTarget(int width, int height);
   void DrawCamera(const Camera& camera);
+  // Uploads list_'s stream and draws its items with viewProjection.
+  void DrawItems(const Matrix4x4& viewProjection);
+  void DrawScreenLayers(int width, int height);
   void BindMaterial(const Material& material);
   void Upload(const Mesh& mesh);
   std::uint32_t TextureName(const Texture* texture);
@@ -68,7 +72,7 @@ class GlRenderer {
   int width_ = 0, height_ = 0;
   std::uint32_t whiteTexture_ = 0;
   int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLit_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1,
-      uUvScale_ = -1, uUvOffset_ = -1, uTexture_ = -1;
+      uUvScale_ = -1, uUvOffset_ = -1, uTexture_ = -1, uGrey_ = -1;
   Material wireMaterial_;
   struct WireBox {
     Vector3 center, extent;
@@ -76,6 +80,7 @@ class GlRenderer {
   };
   std::vector<WireBox> wireBoxes_;
   std::vector<Camera*> cameras_;
+  std::vector<ScreenLayer*> layers_;
   std::vector<GpuReleaseQueue::Entry> released_;
   DrawList list_;
   Stats stats_;

@@ -28,6 +28,11 @@ class Renderer : public Component {
   // order); exact for trees up to eight levels and 255 siblings.
   std::uint64_t HierarchyOrder() const;
 
+  // A renderer placed under a screen layer (a canvas) is drawn by that
+  // layer in screen space; the cameras pass it over.
+  bool DrawnByScreenLayer() const { return drawnByScreenLayer_; }
+  void SetDrawnByScreenLayer(bool drawn) { drawnByScreenLayer_ = drawn; }
+
   // Appends what it draws for camera to list.
   virtual void Collect(DrawList& list, const Camera& camera, std::uint64_t order) const = 0;
 
@@ -37,6 +42,9 @@ class Renderer : public Component {
   void OnDisable() override;
 
   Material material_;
+
+ private:
+  bool drawnByScreenLayer_ = false;
 };
 
 }  // namespace Engine
