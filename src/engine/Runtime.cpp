@@ -91,6 +91,7 @@ void Runtime::Step() {
     FrameScope frame(*this);
     time_.BeginFrame();
     application_.backKeyDown_ = std::exchange(application_.backKeyPressed_, false);
+    InvokeGuarded(animate_, "EventOnAnimate");
     scenes_.ProcessOperations(time_.frameCount_);
     InvokeGuarded(frameBegin_, "EventOnFrameBegin");
 

@@ -4,7 +4,9 @@
 // One runtime runs at a time; it is the "current" runtime that the static
 // facades (Time, Application, SceneManager, TemplateRegistry, Preferences)
 // and the components reach. The host calls Step() once per display frame:
-//   1. time advances from the clock (Time);
+//   1. time advances from the clock (Time), then EventOnAnimate (the tween
+//      manager: what any later step of the frame starts waits for the next
+//      frame's animation step);
 //   2. scene loads advance (SceneManager, LoadOperation);
 //   3. EventOnFrameBegin (the input backend reads its devices here);
 //   4. OnStart of every component that is active and not yet started;
@@ -79,6 +81,7 @@ class Runtime {
   void PressBackKey();
 
   // Hook points for the platform backends (see the frame order above).
+  Event<>& EventOnAnimate() { return animate_; }
   Event<>& EventOnFrameBegin() { return frameBegin_; }
   Event<>& EventOnFixedStep() { return fixedStep_; }
   Event<>& EventOnRender() { return render_; }
@@ -183,6 +186,7 @@ class Runtime {
   bool running_ = true;
   bool inFrame_ = false;
 
+  Event<> animate_;
   Event<> frameBegin_;
   Event<> fixedStep_;
   Event<> render_;
