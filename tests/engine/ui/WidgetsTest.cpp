@@ -278,7 +278,6 @@ TEST_F(WidgetsTest, ALineUnderTheCanvasIsDrawnInItsSpaceInSiblingOrder) {
 
 TEST_F(WidgetsTest, WidgetTweensChangeColourAlphaSizeAndGroupAlpha) {
   Engine::TweenManager tweens(Runtime());
-  Frame(0.25);  // the run's first frame
   Engine::SceneObject* o = Element("Panel", 0, 0, 100, 100);
   auto* image = o->AddComponent<Engine::Image>();
   auto* group = o->AddComponent<Engine::CanvasGroup>();
@@ -286,14 +285,12 @@ TEST_F(WidgetsTest, WidgetTweensChangeColourAlphaSizeAndGroupAlpha) {
   Engine::TweenColor(*image, {0, 0, 1, 1}, 1.0f).SetEase(Engine::Ease::Linear);
   Engine::TweenSizeDelta(*rt, {300, 100}, 1.0f).SetEase(Engine::Ease::Linear);
   Engine::TweenAlpha(*group, 0.0f, 1.0f).SetEase(Engine::Ease::Linear);
-  Frame(0.25);  // starts
-  Frame(0.25);
-  Frame(0.25);
+  Frames(32, 1.0 / 64.0);  // half way
   EXPECT_NEAR(image->GetColor().r, 0.5f, 1e-5f);
   EXPECT_NEAR(rt->SizeDelta().x, 200.0f, 1e-3f);
   EXPECT_NEAR(group->Alpha(), 0.5f, 1e-5f);
   Engine::TweenAlpha(*image, 0.0f, 0.5f).SetEase(Engine::Ease::Linear);
-  Frames(3, 0.25);
+  Frames(32, 1.0 / 64.0);
   EXPECT_NEAR(image->Alpha(), 0.0f, 1e-5f);
 }
 
