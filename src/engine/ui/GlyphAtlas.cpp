@@ -14,8 +14,10 @@ GlyphAtlas::GlyphAtlas(const std::vector<std::string>& facePaths, int size)
 }
 
 GlyphAtlas& GlyphAtlas::Shared() {
-  static GlyphAtlas atlas({LATIN_FONT, CHINESE_FONT});
-  return atlas;
+  // Left to the process's exit: its texture must not be released after the
+  // renderer's release queue is gone.
+  static GlyphAtlas* const atlas = new GlyphAtlas({LATIN_FONT, CHINESE_FONT});
+  return *atlas;
 }
 
 const Glyph& GlyphAtlas::Get(char32_t code, int pixelSize) {

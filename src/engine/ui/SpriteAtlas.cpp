@@ -71,7 +71,8 @@ void DrawRounded(Texture& t, int ox, int oy, int w, int h, float r, Color top, C
 }  // namespace
 
 std::shared_ptr<const SpriteAtlas> SpriteAtlas::Generic() {
-  static const std::shared_ptr<const SpriteAtlas> atlas = [] {
+  // Left to the process's exit, like the glyph atlas.
+  static const auto* const atlas = new std::shared_ptr<const SpriteAtlas>([] {
     auto texture = std::make_shared<Texture>(256, 128, Color(1.0f, 1.0f, 1.0f, 0.0f));
     auto a = std::make_shared<SpriteAtlas>("generic", texture);
     // Each sprite sits with a clear texel around it, so filtering at its
@@ -91,8 +92,8 @@ std::shared_ptr<const SpriteAtlas> SpriteAtlas::Generic() {
     DrawRounded(*texture, 48, 68, 64, 16, 8.0f, Color::White(), Color::White(), Color::White(), 0.0f);
     a->Add("ui_bar", Rect(48, 68, 64, 16), 8, 8, 8, 8);
     return std::shared_ptr<const SpriteAtlas>(a);
-  }();
-  return atlas;
+  }());
+  return *atlas;
 }
 
 }  // namespace Engine
