@@ -88,6 +88,10 @@ TEST_F(UiScreenshotTest, APanelShowsAChineseAndALatinLabel) {
   EXPECT_GT(Marked(200, 560, 520, 600, panelFill), 300);
   EXPECT_EQ(Marked(200, 625, 520, 655, panelFill), 0);
   host_->Screenshot(std::filesystem::temp_directory_path() / "ui_panel_labels.png");
+  // One frame more: a program that ends right after reading a frame back
+  // leaves the rasteriser's last scene to its threads, which the leak
+  // checker then reports.
+  host_->Frame();
 }
 
 TEST_F(UiScreenshotTest, ACanvasLineAndAScrollViewClippingItsContent) {
