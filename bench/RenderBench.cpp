@@ -1,6 +1,7 @@
 // The frozen table scene drawn at 720x1280: the table with its 16 balls,
-// the cue, four 100-point aim lines, the ghost ring and 200 textured screen
-// quads standing in for the HUD (and, for comparison, the same without them). Each frame is one host frame (runtime step,
+// the cue, four 100-point aim lines, the ghost ring and the HUD canvas: 30
+// widgets (panels, buttons, icons and labels, about 200 glyphs) with one
+// label changing every frame (and, for comparison, the same without the HUD). Each frame is one host frame (runtime step,
 // collection, drawing, the copy to the window) timed to the end of glFinish.
 //
 // Besides the frame time it reports the collect-and-batch time of our own
@@ -29,6 +30,11 @@
 #include "engine/render/RenderHost.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/NumberFormat.h"
+#include "engine/ui/Text.h"
 #include "poolphysics/TableLayout.h"
 #include "support/AllocationCounter.h"
 #include "tableplay/view/TableView.h"
@@ -49,7 +55,20 @@ struct Scene {
   Engine::ManualClock clock;
   std::unique_ptr<Engine::Runtime> runtime;
   std::unique_ptr<Engine::RenderHost> host;
+  Engine::Text* clockLabel = nullptr;
+  double seconds = 0.0;
+  std::string scratch = std::string(16, ' ');
 };
+
+// One frame, with the HUD's clock label changed.
+void HudFrame(Scene& s) {
+  if (s.clockLabel != nullptr) {
+    s.seconds += 1.0;
+    Engine::NumberFormat::MinutesSeconds(s.seconds, s.scratch);
+    s.clockLabel->SetText(s.scratch);
+  }
+  s.host->Frame();
+}
 
 Engine::Window& TheWindow() {
   // Left to the process's exit, like every program's last GL context.
@@ -63,7 +82,73 @@ Engine::Window& TheWindow() {
   return *window;
 }
 
-bool Build(Scene& s, int hudQuads, std::string& error) {
+Engine::SceneObject* HudElement(Engine::SceneObject* parent, const char* name, Engine::Vector2 anchor, Engine::Vector2 at,
+                                Engine::Vector2 size) {
+  Engine::SceneObject* o = Engine::SceneObject::Create(name, &parent->GetTransform());
+  auto* rt = Engine::RectTransform::Of(*o);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetAnchoredPosition(at);
+  rt->SetSizeDelta(size);
+  return o;
+}
+
+Engine::Text* HudLabel(Engine::SceneObject* parent, const char* text, Engine::Vector2 at, int size) {
+  auto* t = HudElement(parent, "Label", {0.5f, 0.5f}, at, {300, 40})->AddComponent<Engine::Text>();
+  t->SetText(text);
+  t->SetFontSize(size);
+  t->SetColor(Engine::Color::White());
+  t->SetAlignment(Engine::Text::Alignment::MiddleCenter);
+  t->SetPointerTarget(false);
+  return t;
+}
+
+// The table's HUD: a top bar with the two players, a bottom bar of
+// buttons, and the labels over them, labels after images in each group so
+// that the images draw as one batch and the labels as another.
+void BuildHud(Scene& s) {
+  auto atlas = Engine::SpriteAtlas::Generic();
+  Engine::SceneObject* root = Engine::SceneObject::Create("Hud");
+  root->AddComponent<Engine::Canvas>();
+  Engine::SceneObject* top = HudElement(root, "TopBar", {0.5f, 1.0f}, {0, -70}, {700, 120});
+  Engine::SceneObject* bottom = HudElement(root, "BottomBar", {0.5f, 0.0f}, {0, 70}, {700, 120});
+  for (Engine::SceneObject* bar : {top, bottom}) {
+    auto* panel = bar->AddComponent<Engine::Image>();
+    panel->SetSprite(atlas, "ui_panel");
+    panel->SetType(Engine::Image::Type::Sliced);
+    panel->SetColor({0.2f, 0.25f, 0.3f, 0.85f});
+  }
+  const char* icons[] = {"ui_circle", "ui_circle", "ui_bar", "ui_bar"};
+  for (int i = 0; i < 4; ++i) {
+    auto* icon = HudElement(top, "Icon", {0.5f, 0.5f}, {-300.0f + 200.0f * static_cast<float>(i), 0}, {48, 48})->AddComponent<Engine::Image>();
+    icon->SetSprite(atlas, icons[i]);
+  }
+  for (int i = 0; i < 5; ++i) {
+    auto* button = HudElement(bottom, "Button", {0.5f, 0.5f}, {-280.0f + 140.0f * static_cast<float>(i), 0}, {120, 80})->AddComponent<Engine::Image>();
+    button->SetSprite(atlas, "ui_button");
+    button->SetType(Engine::Image::Type::Sliced);
+  }
+  auto* power = HudElement(bottom, "Power", {0.5f, 1.0f}, {0, 20}, {600, 16})->AddComponent<Engine::Image>();
+  power->SetSprite(atlas, "ui_bar");
+  power->SetType(Engine::Image::Type::Filled);
+  power->SetFillAmount(0.6f);
+  HudLabel(top, "Player One", {-220, 30}, 22);
+  HudLabel(top, "Player Two", {220, 30}, 22);
+  HudLabel(top, "8-Ball Match", {0, 30}, 24);
+  HudLabel(top, "Score 12,450", {-220, -30}, 18);
+  HudLabel(top, "Score 9,870", {220, -30}, 18);
+  s.clockLabel = HudLabel(top, "00:00", {0, -30}, 26);
+  const char* names[] = {"Aim", "Spin", "Hint", "Menu", "Chat"};
+  for (int i = 0; i < 5; ++i) HudLabel(bottom, names[i], {-280.0f + 140.0f * static_cast<float>(i), 0}, 20);
+  HudLabel(root, "请选择对战模式", {0, 400}, 28);
+  HudLabel(root, "Break shot: aim and pull back", {0, -420}, 20);
+  HudLabel(root, "Balls left 7 / 7", {0, -460}, 18);
+  HudLabel(root, "Fouls 0  Streak 3", {-200, 340}, 18);
+  HudLabel(root, "Pocketed: 1 2 3 4 5 6 7", {200, 340}, 18);
+  HudLabel(root, "Table: standard 9 ft", {-200, -500}, 16);
+  HudLabel(root, "Ping 42 ms", {200, -500}, 16);
+}
+
+bool Build(Scene& s, bool hud, std::string& error) {
   Orvane::PoolPhysics::TableLayout layout;
   if (!Orvane::PoolPhysics::TableLayout::TryLoad(std::string(POOL_TABLE_DIR) + "/standard.json", layout, error)) return false;
   TheWindow().SetSize(720, 1280);
@@ -108,19 +193,7 @@ bool Build(Scene& s, int hudQuads, std::string& error) {
   ring->SetPositions(points);
   ring->SetWidths(0.2f, 0.2f);
 
-  // 200 HUD stand-ins: 48-pixel textured quads just in front of the camera.
-  auto icon = std::make_shared<Engine::Texture>(64, 64, Engine::Color(0.9f, 0.9f, 1.0f, 0.8f));
-  Engine::SceneObject* hud = Engine::SceneObject::Create("Hud");
-  const float pixel = 2.0f * 26.67f / 1280.0f;
-  for (int i = 0; i < hudQuads; ++i) {
-    Engine::SceneObject* q = Engine::SceneObject::Create("Quad", &hud->GetTransform());
-    // A grid of 12 columns, 2.4 units (58 pixels) apart: no quad covers another.
-    q->GetTransform().SetPosition({-13.2f + static_cast<float>(i % 12) * 2.4f, 41.0f, -20.0f + static_cast<float>(i / 12) * 2.4f});
-    q->GetTransform().SetLocalEulerAngles({90, 0, 0});
-    auto* sprite = q->AddComponent<Engine::SpriteRenderer>();
-    sprite->SetSprite(icon);
-    sprite->SetSize({48.0f * pixel, 48.0f * pixel});
-  }
+  if (hud) BuildHud(s);
   return true;
 }
 
@@ -136,13 +209,13 @@ std::uint64_t FrameHash(const Engine::GlRenderer& r) {
 void BM_TableFrame(benchmark::State& state) {
   Scene s;
   std::string error;
-  if (!Build(s, static_cast<int>(state.range(0)), error)) {
+  if (!Build(s, state.range(0) != 0, error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   Engine::GlRenderer& r = *s.host->Renderer();
   for (int i = 0; i < 3; ++i) {  // warm: every GPU object made
-    s.host->Frame();
+    HudFrame(s);
     r.Finish();
   }
   std::vector<double> frames, cpu;
@@ -152,7 +225,7 @@ void BM_TableFrame(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = ThreadSeconds();
-    s.host->Frame();
+    HudFrame(s);
     r.Finish();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     cpu.push_back((ThreadSeconds() - cpuStart) * 1000.0);
@@ -163,14 +236,14 @@ void BM_TableFrame(benchmark::State& state) {
   std::sort(frames.begin(), frames.end());
   std::sort(cpu.begin(), cpu.end());
   const long before = TestSupport::AllocationCount();
-  s.host->Frame();
+  HudFrame(s);
   r.Finish();
   const long allocations = TestSupport::AllocationCount() - before;
 
   // A scripted run on the fixed clock: frames per second of wall time.
   const int scripted = 60;
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < scripted; ++i) s.host->Frame();
+  for (int i = 0; i < scripted; ++i) HudFrame(s);
   r.Finish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
@@ -187,9 +260,8 @@ void BM_TableFrame(benchmark::State& state) {
   s.runtime.reset();
   s.host.reset();
 }
-// The argument is the number of HUD stand-ins: 200 is the scene; 0 shows
-// what the table alone costs.
-BENCHMARK(BM_TableFrame)->Arg(200)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// The argument: 1 with the HUD canvas (the scene), 0 for the table alone.
+BENCHMARK(BM_TableFrame)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

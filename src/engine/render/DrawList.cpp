@@ -9,7 +9,15 @@ void DrawList::Clear() {
   indices_.clear();
   items_.clear();
   streamOpen_ = false;
+  clipped_ = false;
 }
+
+void DrawList::SetClip(const Rect* clip) {
+  clipped_ = clip != nullptr;
+  clip_ = clip != nullptr ? *clip : Rect{};
+}
+
+void DrawList::FinishInOrder() { CloseStream(); }
 
 void DrawList::AddTriangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
   indices_.push_back(a);
@@ -36,6 +44,8 @@ void DrawList::BeginStream(const Material& material, std::uint64_t order) {
   item.material = &material;
   item.firstIndex = static_cast<std::uint32_t>(indices_.size());
   item.order = order;
+  item.clipped = clipped_;
+  item.clip = clip_;
   items_.push_back(item);
   streamOpen_ = true;
 }

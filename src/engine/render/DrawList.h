@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Color.h"
+#include "engine/Rect.h"
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
 #include "engine/render/Material.h"
@@ -36,6 +37,9 @@ struct DrawItem {
   std::uint32_t indexCount = 0;
   std::uint64_t order = 0;  // place in the draw order of its kind
   float depth = 0.0f;       // of a mesh's origin along the camera's view
+  // Screen items only: drawn inside clip (screen pixels) when clipped.
+  bool clipped = false;
+  Rect clip;
 };
 
 class DrawList {
@@ -55,6 +59,11 @@ class DrawList {
   // meshes nearest first (seen from eye along forward), so that the depth
   // test spares the shading of what they hide.
   void Finish(Vector3 eye = Vector3::Zero(), Vector3 forward = Vector3::Forward());
+  // Ends the last stream item and keeps the items in the order they were
+  // added (screen layers draw back to front in that order).
+  void FinishInOrder();
+  // The clip rectangle given to the items begun from now on (null: none).
+  void SetClip(const Rect* clip);
 
   const std::vector<DrawVertex>& Vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& Indices() const { return indices_; }
@@ -67,6 +76,8 @@ class DrawList {
   std::vector<std::uint32_t> indices_;
   std::vector<DrawItem> items_;
   bool streamOpen_ = false;
+  bool clipped_ = false;
+  Rect clip_;
 };
 
 }  // namespace Engine

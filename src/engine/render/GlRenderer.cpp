@@ -3,7 +3,9 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/PlatformError.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScreenLayer.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
@@ -59,6 +62,21 @@ void main() {
 }
 )";
 
+// The screen layers' shader: the same, with the grey factor of widgets.
+const char* const kScreenFragmentShader = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform float uGrey;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTexture, vUv) * uColor * vColor;
+  float luma = dot(fragColor.rgb, vec3(0.299, 0.587, 0.114));
+  fragColor.rgb = mix(fragColor.rgb, vec3(luma), uGrey);
+}
+)";
+
 GLuint Compile(GLenum kind, const char* source) {
   const GLuint shader = glCreateShader(kind);
   glShaderSource(shader, 1, &source, nullptr);
@@ -88,35 +106,45 @@ void SetVertexLayout() {
 
 bool SameState(const Material& a, const Material& b) {
   return a.texture == b.texture && a.blend == b.blend && a.lit == b.lit && a.color == b.color &&
-         a.textureScale == b.textureScale && a.textureOffset == b.textureOffset;
+         a.textureScale == b.textureScale && a.textureOffset == b.textureOffset && a.grey == b.grey;
 }
 
+bool SameClip(const DrawItem& a, const DrawItem& b) { return a.clipped == b.clipped && (!a.clipped || a.clip == b.clip); }
+
 }  // namespace
+
+GlRenderer::Program GlRenderer::Link(const char* fragmentSource) {
+  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource);
+  Program p;
+  p.id = glCreateProgram();
+  glAttachShader(p.id, vs);
+  glAttachShader(p.id, fs);
+  glLinkProgram(p.id);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (ok == 0) throw PlatformError("The renderer's shader program did not link.");
+  p.uMvp = glGetUniformLocation(p.id, "uMvp");
+  p.uModel = glGetUniformLocation(p.id, "uModel");
+  p.uColor = glGetUniformLocation(p.id, "uColor");
+  p.uLit = glGetUniformLocation(p.id, "uLit");
+  p.uLightDir = glGetUniformLocation(p.id, "uLightDir");
+  p.uLightColor = glGetUniformLocation(p.id, "uLightColor");
+  p.uAmbient = glGetUniformLocation(p.id, "uAmbient");
+  p.uUvScale = glGetUniformLocation(p.id, "uUvScale");
+  p.uUvOffset = glGetUniformLocation(p.id, "uUvOffset");
+  p.uTexture = glGetUniformLocation(p.id, "uTexture");
+  p.uGrey = glGetUniformLocation(p.id, "uGrey");
+  return p;
+}
 
 GlRenderer::GlRenderer() {
   // epoxy answers 0 without a current context.
   if (epoxy_gl_version() == 0) throw PlatformError("The renderer needs a current OpenGL context, and there is none.");
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-  program_ = glCreateProgram();
-  glAttachShader(program_, vs);
-  glAttachShader(program_, fs);
-  glLinkProgram(program_);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-  if (ok == 0) throw PlatformError("The renderer's shader program did not link.");
-  uMvp_ = glGetUniformLocation(program_, "uMvp");
-  uModel_ = glGetUniformLocation(program_, "uModel");
-  uColor_ = glGetUniformLocation(program_, "uColor");
-  uLit_ = glGetUniformLocation(program_, "uLit");
-  uLightDir_ = glGetUniformLocation(program_, "uLightDir");
-  uLightColor_ = glGetUniformLocation(program_, "uLightColor");
-  uAmbient_ = glGetUniformLocation(program_, "uAmbient");
-  uUvScale_ = glGetUniformLocation(program_, "uUvScale");
-  uUvOffset_ = glGetUniformLocation(program_, "uUvOffset");
-  uTexture_ = glGetUniformLocation(program_, "uTexture");
+  scene_ = Link(kFragmentShader);
+  screen_ = Link(kScreenFragmentShader);
 
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
@@ -139,7 +167,8 @@ GlRenderer::GlRenderer() {
 
 GlRenderer::~GlRenderer() {
   ReleaseQueued();
-  glDeleteProgram(program_);
+  glDeleteProgram(scene_.id);
+  glDeleteProgram(screen_.id);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &streamIbo_);
@@ -244,10 +273,11 @@ void GlRenderer::Upload(const Mesh& mesh) {
 void GlRenderer::BindMaterial(const Material& m) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, TextureName(m.texture.get()));
-  glUniform4f(uColor_, m.color.r, m.color.g, m.color.b, m.color.a);
-  glUniform1i(uLit_, m.lit ? 1 : 0);
-  glUniform2f(uUvScale_, m.textureScale.x, m.textureScale.y);
-  glUniform2f(uUvOffset_, m.textureOffset.x, m.textureOffset.y);
+  glUniform4f(active_->uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+  glUniform1i(active_->uLit, m.lit ? 1 : 0);
+  glUniform2f(active_->uUvScale, m.textureScale.x, m.textureScale.y);
+  glUniform2f(active_->uUvOffset, m.textureOffset.x, m.textureOffset.y);
+  if (active_->uGrey >= 0) glUniform1f(active_->uGrey, m.grey);
   switch (m.blend) {
     case BlendMode::Opaque:
       glDisable(GL_BLEND);
@@ -277,11 +307,13 @@ void GlRenderer::Render(int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glUseProgram(program_);
-  glUniform1i(uTexture_, 0);
+  active_ = &scene_;
+  glUseProgram(scene_.id);
+  glUniform1i(scene_.uTexture, 0);
   Camera::AllInDrawOrder(cameras_);
   for (const Camera* camera : cameras_) DrawCamera(*camera);
   wireBoxes_.clear();
+  DrawScreenLayers(width, height);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   // The frame buffer: colour plus depth and stencil, four bytes each.
@@ -309,7 +341,9 @@ void GlRenderer::DrawCamera(const Camera& camera) {
 
   const auto start = std::chrono::steady_clock::now();
   list_.Clear();
-  for (const Renderer* r : Renderer::Active()) r->Collect(list_, camera, r->HierarchyOrder());
+  for (const Renderer* r : Renderer::Active()) {
+    if (!r->DrawnByScreenLayer()) r->Collect(list_, camera, r->HierarchyOrder());
+  }
   if (!wireBoxes_.empty()) {
     list_.BeginStream(wireMaterial_, ~std::uint64_t{0});
     for (const WireBox& b : wireBoxes_) {
@@ -356,16 +390,20 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     const Vector3 d = light->Direction();
     const Color lc = light->LightColor();
     const Color a = light->Ambient();
-    glUniform3f(uLightDir_, d.x, d.y, d.z);
-    glUniform3f(uLightColor_, lc.r * light->Intensity(), lc.g * light->Intensity(), lc.b * light->Intensity());
-    glUniform3f(uAmbient_, a.r, a.g, a.b);
+    glUniform3f(active_->uLightDir, d.x, d.y, d.z);
+    glUniform3f(active_->uLightColor, lc.r * light->Intensity(), lc.g * light->Intensity(), lc.b * light->Intensity());
+    glUniform3f(active_->uAmbient, a.r, a.g, a.b);
   } else {
-    glUniform3f(uLightDir_, 0.0f, -1.0f, 0.0f);
-    glUniform3f(uLightColor_, 0.0f, 0.0f, 0.0f);
-    glUniform3f(uAmbient_, 1.0f, 1.0f, 1.0f);
+    glUniform3f(active_->uLightDir, 0.0f, -1.0f, 0.0f);
+    glUniform3f(active_->uLightColor, 0.0f, 0.0f, 0.0f);
+    glUniform3f(active_->uAmbient, 1.0f, 1.0f, 1.0f);
   }
 
-  // The shared stream, uploaded once for this camera.
+  DrawItems(viewProjection);
+}
+
+void GlRenderer::DrawItems(const Matrix4x4& viewProjection) {
+  // The shared stream, uploaded once for this list.
   const auto& vertices = list_.Vertices();
   const auto& indices = list_.Indices();
   if (!indices.empty()) {
@@ -392,8 +430,8 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     if (item.mesh != nullptr) {
       Upload(*item.mesh);
       const Matrix4x4 mvp = viewProjection * item.model;
-      glUniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m.data());
-      glUniformMatrix4fv(uModel_, 1, GL_FALSE, item.model.m.data());
+      glUniformMatrix4fv(active_->uMvp, 1, GL_FALSE, mvp.m.data());
+      glUniformMatrix4fv(active_->uModel, 1, GL_FALSE, item.model.m.data());
       glBindVertexArray(item.mesh->GpuVertexArray());
       glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.mesh->indices.size()), GL_UNSIGNED_INT, nullptr);
       ++building_.drawCalls;
@@ -405,20 +443,55 @@ void GlRenderer::DrawCamera(const Camera& camera) {
     std::uint32_t count = item.indexCount;
     std::size_t j = i + 1;
     while (j < items.size() && items[j].mesh == nullptr && items[j].firstIndex == item.firstIndex + count &&
-           SameState(*items[j].material, *item.material)) {
+           SameState(*items[j].material, *item.material) && SameClip(items[j], item)) {
       count += items[j].indexCount;
       ++j;
     }
-    glUniformMatrix4fv(uMvp_, 1, GL_FALSE, viewProjection.m.data());
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, identity.m.data());
+    if (item.clipped) {
+      glEnable(GL_SCISSOR_TEST);
+      const int x0 = static_cast<int>(std::floor(item.clip.XMin())), y0 = static_cast<int>(std::floor(item.clip.YMin()));
+      const int x1 = static_cast<int>(std::ceil(item.clip.XMax())), y1 = static_cast<int>(std::ceil(item.clip.YMax()));
+      glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    }
+    glUniformMatrix4fv(active_->uMvp, 1, GL_FALSE, viewProjection.m.data());
+    glUniformMatrix4fv(active_->uModel, 1, GL_FALSE, identity.m.data());
     glBindVertexArray(streamVao_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::uintptr_t>(item.firstIndex) * sizeof(std::uint32_t)));
     ++building_.drawCalls;
+    if (item.clipped) glDisable(GL_SCISSOR_TEST);
     i = j;
   }
   glBindVertexArray(0);
 }
+
+void GlRenderer::DrawScreenLayers(int width, int height) {
+  ScreenLayer::AllInDrawOrder(layers_);
+  if (layers_.empty()) return;
+  const auto start = std::chrono::steady_clock::now();
+  list_.Clear();
+  for (ScreenLayer* layer : layers_) layer->CollectScreen(list_);
+  list_.FinishInOrder();
+  building_.collectSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  glDisable(GL_DEPTH_TEST);
+  active_ = &screen_;
+  glUseProgram(screen_.id);
+  glUniform1i(screen_.uTexture, 0);
+  glUniform3f(active_->uLightDir, 0.0f, -1.0f, 0.0f);
+  glUniform3f(active_->uLightColor, 0.0f, 0.0f, 0.0f);
+  glUniform3f(active_->uAmbient, 1.0f, 1.0f, 1.0f);
+  // Screen pixels to clip space: x 0..width, y 0..height, z unused.
+  Matrix4x4 pixels;
+  pixels.At(0, 0) = 2.0f / static_cast<float>(width);
+  pixels.At(1, 1) = 2.0f / static_cast<float>(height);
+  pixels.At(2, 2) = 0.0f;
+  pixels.At(0, 3) = -1.0f;
+  pixels.At(1, 3) = -1.0f;
+  DrawItems(pixels);
+  glEnable(GL_DEPTH_TEST);
+}
+
+
 
 void GlRenderer::PresentTo(int drawableWidth, int drawableHeight) const {
   if (fbo_ == 0) return;

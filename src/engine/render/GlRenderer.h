@@ -21,6 +21,7 @@
 namespace Engine {
 
 class Camera;
+class ScreenLayer;
 
 class GlRenderer {
  public:
@@ -56,19 +57,29 @@ class GlRenderer {
  private:
   void EnsureTarget(int width, int height);
   void DrawCamera(const Camera& camera);
+  // Uploads list_'s stream and draws its items with viewProjection.
+  void DrawItems(const Matrix4x4& viewProjection);
+  void DrawScreenLayers(int width, int height);
   void BindMaterial(const Material& material);
   void Upload(const Mesh& mesh);
   std::uint32_t TextureName(const Texture* texture);
   void ReleaseQueued();
 
-  std::uint32_t program_ = 0;
+  // The cameras draw with the scene program; the screen layers with the
+  // screen program, which adds the widgets' grey factor.
+  struct Program {
+    std::uint32_t id = 0;
+    int uMvp = -1, uModel = -1, uColor = -1, uLit = -1, uLightDir = -1, uLightColor = -1, uAmbient = -1, uUvScale = -1,
+        uUvOffset = -1, uTexture = -1, uGrey = -1;
+  };
+  static Program Link(const char* fragmentSource);
+  Program scene_, screen_;
+  const Program* active_ = &scene_;
   std::uint32_t streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;
   std::size_t streamVboBytes_ = 0, streamIboBytes_ = 0;
   std::uint32_t fbo_ = 0, colorBuffer_ = 0, depthBuffer_ = 0;
   int width_ = 0, height_ = 0;
   std::uint32_t whiteTexture_ = 0;
-  int uMvp_ = -1, uModel_ = -1, uColor_ = -1, uLit_ = -1, uLightDir_ = -1, uLightColor_ = -1, uAmbient_ = -1,
-      uUvScale_ = -1, uUvOffset_ = -1, uTexture_ = -1;
   Material wireMaterial_;
   struct WireBox {
     Vector3 center, extent;
@@ -76,6 +87,7 @@ class GlRenderer {
   };
   std::vector<WireBox> wireBoxes_;
   std::vector<Camera*> cameras_;
+  std::vector<ScreenLayer*> layers_;
   std::vector<GpuReleaseQueue::Entry> released_;
   DrawList list_;
   Stats stats_;

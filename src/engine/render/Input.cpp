@@ -1,5 +1,7 @@
 #include "engine/render/Input.h"
 
+#include <string_view>
+
 #include <SDL.h>
 
 #include <array>
@@ -46,6 +48,7 @@ struct InputState {
   PressState press;
   Event<const PointerEventData&> onDown, onDrag, onEndDrag, onUp, onClick;
   Event<KeyCode> onKey;
+  Event<std::string_view> onText;
 
   InputState() {
     pointerEvents.reserve(MAX_EVENTS);
@@ -185,6 +188,7 @@ void Apply(const SDL_Event& e) {
       s.anyDown = true;
       if (s.keysDown.size() < s.keysDown.capacity()) s.keysDown.push_back(static_cast<KeyCode>(e.key.keysym.sym));
       break;
+    case SDL_TEXTINPUT: s.onText.Invoke(std::string_view(e.text.text)); break;
     default: break;
   }
 }
@@ -254,6 +258,7 @@ Event<const PointerEventData&>& Input::EventOnEndDrag() { return S().onEndDrag; 
 Event<const PointerEventData&>& Input::EventOnPointerUp() { return S().onUp; }
 Event<const PointerEventData&>& Input::EventOnPointerClick() { return S().onClick; }
 Event<KeyCode>& Input::EventOnKeyDown() { return S().onKey; }
+Event<std::string_view>& Input::EventOnTextInput() { return S().onText; }
 
 Vector2 Input::PointerPosition() { return S().fingerDown ? S().touch.position : S().mouse; }
 bool Input::PointerHeld() { return S().fingerDown || S().buttons[0]; }

@@ -26,6 +26,7 @@
 // previous event of the same press.
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/Event.h"
 #include "engine/Vector2.h"
@@ -37,6 +38,7 @@ namespace Engine {
 // Key codes: SDL's key codes (letters and digits are their characters).
 enum class KeyCode : std::int32_t {
   None = 0,
+  Backspace = 8,
   Return = 13,
   Escape = 27,
   Space = 32,
@@ -82,6 +84,8 @@ class Input {
   static Event<const PointerEventData&>& EventOnPointerUp();
   static Event<const PointerEventData&>& EventOnPointerClick();
   static Event<KeyCode>& EventOnKeyDown();
+  // Typed text (UTF-8), as the platform composes it, in event order.
+  static Event<std::string_view>& EventOnTextInput();
 
   // The pointer: the first finger while one is down, else the mouse.
   static Vector2 PointerPosition();

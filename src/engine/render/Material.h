@@ -28,6 +28,9 @@ struct Material {
   Vector2 textureOffset = Vector2::Zero();
   BlendMode blend = BlendMode::Opaque;
   bool lit = true;
+  // 0 draws the colours as they are, 1 turns them to their grey (luma);
+  // between, a blend of the two.
+  float grey = 0.0f;
 
   static Material Unlit(Color color, BlendMode blend = BlendMode::Opaque) {
     Material m;

@@ -76,6 +76,7 @@ void RenderHost::Apply(const SDL_Event& e) {
       break;
     default: break;
   }
+  if (tap_ && tap_(e)) return;
   Input::Queue(e);
 }
 

@@ -21,6 +21,7 @@
 // scenes, cameras and input then run in tests without a display.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,12 @@ class RenderHost {
   // The last frame as a PNG file; PlatformError naming the file on failure,
   // or when the host has no window.
   void Screenshot(const std::filesystem::path& path) const;
+  // The tap sees every event, read or injected, after the host has acted on
+  // it and before Input gets it; when the tap answers true the event is not
+  // given to Input (an overlay took it). One tap at a time; an empty
+  // function removes it.
+  void SetEventTap(std::function<bool(const SDL_Event&)> tap) { tap_ = std::move(tap); }
+  Window* GetWindow() const { return window_; }
   // The renderer (null without a window).
   GlRenderer* Renderer() const { return renderer_.get(); }
 
@@ -67,6 +74,7 @@ class RenderHost {
   std::unique_ptr<GlRenderer> renderer_;
   std::vector<SDL_Event> injected_;
   std::vector<SDL_Event> reading_;
+  std::function<bool(const SDL_Event&)> tap_;
 };
 
 }  // namespace Engine

@@ -33,6 +33,11 @@ class Renderer : public Component, public ColorTarget {
   // order); exact for trees up to eight levels and 255 siblings.
   std::uint64_t HierarchyOrder() const;
 
+  // A renderer placed under a screen layer (a canvas) is drawn by that
+  // layer in screen space; the cameras pass it over.
+  bool DrawnByScreenLayer() const { return drawnByScreenLayer_; }
+  void SetDrawnByScreenLayer(bool drawn) { drawnByScreenLayer_ = drawn; }
+
   // Appends what it draws for camera to list.
   virtual void Collect(DrawList& list, const Camera& camera, std::uint64_t order) const = 0;
 
@@ -42,6 +47,9 @@ class Renderer : public Component, public ColorTarget {
   void OnDisable() override;
 
   Material material_;
+
+ private:
+  bool drawnByScreenLayer_ = false;
 };
 
 }  // namespace Engine
