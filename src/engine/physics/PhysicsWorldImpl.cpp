@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorldImpl.h"
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -68,7 +69,17 @@ class FilteringDispatcher : public btCollisionDispatcher {
 }  // namespace
 
 struct PhysicsWorldImpl::Bullet {
+  Bullet() {
+    // A ball on a box (the floor, a wall, a domino, a trigger volume) is
+    // the commonest contact: the library's own sphere-box test is far
+    // cheaper than the general convex one it uses by default.
+    boxSphere.m_swapped = true;
+    dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  }
   btDefaultCollisionConfiguration configuration;
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+  btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
   FilteringDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
@@ -107,15 +118,16 @@ struct PhysicsWorldImpl::ColliderRecord {
   bool trigger = false;
 };
 
-// One contact point of the step, between colliders a and b (a created
-// first); the normal points from b toward a.
-struct PhysicsWorldImpl::PointEntry {
+// The contact points of one manifold between colliders a and b (a created
+// first), a run of rawContacts_; the normals point from b toward a.
+struct PhysicsWorldImpl::Chunk {
   std::uint64_t a = 0;
   std::uint64_t b = 0;
   std::uint32_t order = 0;
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;
   ColliderRecord* ra = nullptr;
   ColliderRecord* rb = nullptr;
-  ContactPoint contact;
 };
 
 struct PhysicsWorldImpl::Pair {
@@ -200,6 +212,18 @@ void PhysicsWorldImpl::Add(Collider& collider) {
                              [](std::uint64_t s, const std::unique_ptr<ColliderRecord>& r) { return s < r->serial; });
   colliders_.insert(at, std::move(record));
   changed_ = true;
+  // Room for the contacts of a busy scene of this size, so that steps do
+  // not grow the lists as the scene gets livelier.
+  const std::size_t n = colliders_.size();
+  if (rawContacts_.capacity() < 16 * n) {
+    chunks_.reserve(16 * n);
+    rawContacts_.reserve(32 * n);
+    contacts_.reserve(32 * n);
+    pairs_.reserve(16 * n);
+    nextPairs_.reserve(16 * n);
+    events_.reserve(16 * n);
+    overlaps_.reserve(2 * n);
+  }
 }
 
 void PhysicsWorldImpl::Remove(Collider& collider) {
@@ -535,8 +559,9 @@ void PhysicsWorldImpl::TakeInChanges(bool poses) {
   }
 }
 
-void PhysicsWorldImpl::SyncPosesIn() {
+void PhysicsWorldImpl::SyncPosesIn(bool all) {
   for (auto& b : bodies_) {
+    if (!all) break;
     if (!b->inWorld) continue;
     Transform& t = *b->body->GetTransform();
     const Vector3 position = t.Position();
@@ -554,7 +579,7 @@ void PhysicsWorldImpl::SyncPosesIn() {
     bt_->world.updateSingleAabb(&rigid);
   }
   for (auto& c : colliders_) {
-    if (!c->inWorld || c->object == nullptr) continue;
+    if (!c->inWorld || c->object == nullptr || (!all && c->owner == nullptr)) continue;
     Transform& t = *c->collider->GetTransform();
     const Vector3 position = t.Position();
     const Quaternion rotation = t.Rotation();
@@ -586,14 +611,14 @@ void PhysicsWorldImpl::WritePosesBack() {
 void PhysicsWorldImpl::FixedStep(float dt) {
   if (!(dt > 0.0f)) return;
   TakeInChanges(true);
-  SyncPosesIn();
+  SyncPosesIn(true);
   for (auto& b : bodies_) {
     if (b->inWorld) b->preVelocity = FromBt(b->rigid->getLinearVelocity());
   }
   bt_->world.stepSimulation(dt, 0, dt);
   WritePosesBack();
   // Carried triggers follow their objects' new poses.
-  SyncPosesIn();
+  SyncPosesIn(false);
   CollectPairs();
 
   // Compare with the last step's pairs: both lists are sorted by (a, b).
@@ -644,50 +669,61 @@ PhysicsWorldImpl::ColliderRecord* PhysicsWorldImpl::ColliderOf(const btCollision
 }
 
 void PhysicsWorldImpl::CollectPairs() {
-  points_.clear();
+  chunks_.clear();
+  rawContacts_.clear();
   btDispatcher& dispatcher = bt_->dispatcher;
   const int manifolds = dispatcher.getNumManifolds();
-  std::uint32_t order = 0;
   for (int m = 0; m < manifolds; ++m) {
     const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
     const int count = manifold->getNumContacts();
+    if (count == 0) continue;
+    const btCollisionObject* o0 = manifold->getBody0();
+    const btCollisionObject* o1 = manifold->getBody1();
+    // Every point the narrow phase keeps counts, small gaps included: the
+    // solver acts on those in the same step (it lets a gap close, no more),
+    // so this is the step whose velocities the contact changes. A compound
+    // body's points may each lie on another of its colliders.
     for (int p = 0; p < count; ++p) {
-      // Every point the narrow phase keeps counts, small gaps included: the
-      // solver acts on those in the same step (it lets a gap close, no
-      // more), so this is the step whose velocities the contact changes.
       const btManifoldPoint& point = manifold->getContactPoint(p);
-      ColliderRecord* r0 = ColliderOf(manifold->getBody0(), point.m_index0);
-      ColliderRecord* r1 = ColliderOf(manifold->getBody1(), point.m_index1);
+      ColliderRecord* r0 = ColliderOf(o0, point.m_index0);
+      ColliderRecord* r1 = ColliderOf(o1, point.m_index1);
       if (r0 == nullptr || r1 == nullptr || r0 == r1) continue;
       if (r0->owner == nullptr && r1->owner == nullptr) continue;
       if (r0->owner == r1->owner) continue;  // a body's trigger inside the body
-      PointEntry entry;
       // normalWorldOnB points from body 1 toward body 0.
       Vector3 normal = FromBt(point.m_normalWorldOnB);
       if (r0->serial > r1->serial) {
         std::swap(r0, r1);
         normal = -normal;
       }
-      entry.a = r0->serial;
-      entry.b = r1->serial;
-      entry.order = order++;
-      entry.ra = r0;
-      entry.rb = r1;
-      entry.contact.point = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
-      entry.contact.normal = normal;
-      entry.contact.separation = point.getDistance();
-      points_.push_back(entry);
+      if (chunks_.empty() || chunks_.back().order != static_cast<std::uint32_t>(m) || chunks_.back().ra != r0 ||
+          chunks_.back().rb != r1) {
+        Chunk chunk;
+        chunk.a = r0->serial;
+        chunk.b = r1->serial;
+        chunk.order = static_cast<std::uint32_t>(m);
+        chunk.first = static_cast<std::uint32_t>(rawContacts_.size());
+        chunk.ra = r0;
+        chunk.rb = r1;
+        chunks_.push_back(chunk);
+      }
+      ContactPoint contact;
+      contact.point = (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB())) * 0.5f;
+      contact.normal = normal;
+      contact.separation = point.getDistance();
+      rawContacts_.push_back(contact);
+      ++chunks_.back().count;
     }
   }
-  std::sort(points_.begin(), points_.end(), [](const PointEntry& x, const PointEntry& y) {
+  std::sort(chunks_.begin(), chunks_.end(), [](const Chunk& x, const Chunk& y) {
     if (x.a != y.a) return x.a < y.a;
     if (x.b != y.b) return x.b < y.b;
     return x.order < y.order;
   });
   nextPairs_.clear();
   contacts_.clear();
-  for (std::size_t k = 0; k < points_.size();) {
-    const PointEntry& head = points_[k];
+  for (std::size_t k = 0; k < chunks_.size();) {
+    const Chunk& head = chunks_[k];
     Pair pair;
     pair.a = head.a;
     pair.b = head.b;
@@ -698,8 +734,9 @@ void PhysicsWorldImpl::CollectPairs() {
     const Vector3 va = head.ra->owner != nullptr ? head.ra->owner->preVelocity : Vector3::Zero();
     const Vector3 vb = head.rb->owner != nullptr ? head.rb->owner->preVelocity : Vector3::Zero();
     pair.relativeVelocity = vb - va;
-    for (; k < points_.size() && points_[k].a == head.a && points_[k].b == head.b; ++k) {
-      contacts_.push_back(points_[k].contact);
+    for (; k < chunks_.size() && chunks_[k].a == head.a && chunks_[k].b == head.b; ++k) {
+      const auto begin = rawContacts_.begin() + static_cast<std::ptrdiff_t>(chunks_[k].first);
+      contacts_.insert(contacts_.end(), begin, begin + static_cast<std::ptrdiff_t>(chunks_[k].count));
     }
     pair.pointCount = static_cast<std::uint32_t>(contacts_.size()) - pair.firstPoint;
     nextPairs_.push_back(pair);
@@ -897,18 +934,24 @@ std::optional<SphereCastHit> PhysicsWorldImpl::SphereCast(Vector3 origin, float 
     btVector3 normal;
     Callback(const PhysicsWorldImpl& w, std::uint32_t m, QueryTriggers t, const std::vector<ColliderRecord*>& s)
         : world(w), mask(m), triggers(t), skip(s) {}
+    bool Skipped(const ColliderRecord* record) const {
+      return std::binary_search(skip.begin(), skip.end(), record, [](const ColliderRecord* x, const ColliderRecord* y) {
+        return x->serial < y->serial;
+      });
+    }
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      return Accepts(static_cast<const btCollisionObject*>(proxy->m_clientObject), mask, triggers, nullptr);
+      const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (!Accepts(object, mask, triggers, nullptr)) return false;
+      // An object of one collider that the sphere starts in is not swept
+      // at all (the sweep would start in penetration, its dearest case).
+      const auto* single = world.ColliderOf(object, -1);
+      return single == nullptr || !Skipped(single);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
       const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
       ColliderRecord* record = world.ColliderOf(result.m_hitCollisionObject, child);
       if (record == nullptr || (record->trigger && triggers == QueryTriggers::Ignore)) return m_closestHitFraction;
-      if (std::binary_search(skip.begin(), skip.end(), record, [](const ColliderRecord* x, const ColliderRecord* y) {
-            return x->serial < y->serial;
-          })) {
-        return m_closestHitFraction;
-      }
+      if (Skipped(record)) return m_closestHitFraction;
       if (result.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
       m_closestHitFraction = result.m_hitFraction;
       best = record;

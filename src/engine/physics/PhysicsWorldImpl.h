@@ -60,7 +60,7 @@ class PhysicsWorldImpl {
  private:
   struct Bullet;
   struct Pair;
-  struct PointEntry;
+  struct Chunk;
   struct Event;
 
   // Step stages (see PhysicsWorld.h).
@@ -71,7 +71,9 @@ class PhysicsWorldImpl {
   void TearDownCollider(ColliderRecord& record);
   void TearDownBody(BodyRecord& record);
   void LeaveWorld(ColliderRecord& record);
-  void SyncPosesIn();
+  // Takes in the transforms moved since the last step (all: bodies and
+  // every collider object; otherwise the triggers that bodies carry).
+  void SyncPosesIn(bool all);
   void WritePosesBack();
   void CollectPairs();
   void RunDelivery();
@@ -98,7 +100,8 @@ class PhysicsWorldImpl {
 
   // Per-step scratch, kept with its capacity so that a warm step allocates
   // nothing.
-  std::vector<PointEntry> points_;
+  std::vector<Chunk> chunks_;
+  std::vector<ContactPoint> rawContacts_;
   std::vector<Pair> pairs_;      // the overlapping pairs of the last step
   std::vector<Pair> nextPairs_;  // those of the step being taken
   std::vector<Event> events_;
