@@ -3,7 +3,10 @@
 // with a rigid body, or below one with no body of its own in between, it is
 // part of that body's shape; otherwise it is static. A trigger collider is a
 // volume that reports overlaps instead of pushing (see PhysicsReceiver).
-// Sizes are in the object's local units and follow its scale.
+// Sizes are in the object's local units and follow its scale. The solid
+// colliders of a body collide by the layer of the body's object and take
+// the material of the first of them; a static or trigger collider goes by
+// its own object's layer and material.
 //
 // Disabling the component or deactivating its object takes the collider out
 // of the world (overlapping trigger volumes hear it leave); enabling it puts

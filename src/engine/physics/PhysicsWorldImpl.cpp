@@ -478,7 +478,8 @@ void PhysicsWorldImpl::BuildBody(BodyRecord& record) {
   int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (body.kinematic_) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   rigid.setCollisionFlags(flags);
-  rigid.setFlags(body.useGravity_ ? 0 : BT_DISABLE_WORLD_GRAVITY);
+  const int bodyFlags = rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+  rigid.setFlags(body.useGravity_ ? bodyFlags : bodyFlags | BT_DISABLE_WORLD_GRAVITY);
 
   float swept = 0.0f;
   if (body.continuous_ && !body.kinematic_) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -53,6 +54,18 @@ TEST_F(RigidbodyTest, SleepStopsABallUntilAnImpulseWakesIt) {
   EXPECT_EQ(body->Velocity(), Vector3(2.0f, 0.0f, 0.0f));
   Step(5);
   EXPECT_GT(ball->GetTransform().Position().x, stopped.x + 0.1f);
+}
+
+TEST_F(RigidbodyTest, AContactWakesASleepingBall) {
+  Floor();
+  SceneObject* sleeper = Ball("Sleeper", {0.0f, 0.5f, 0.0f});
+  SceneObject* striker = Ball("Striker", {-3.0f, 0.5f, 0.0f});
+  Step();
+  BodyOf(sleeper)->Sleep();
+  BodyOf(striker)->SetVelocity({4.0f, 0.0f, 0.0f});
+  Step(40);
+  EXPECT_FALSE(BodyOf(sleeper)->IsSleeping());
+  EXPECT_GT(sleeper->GetTransform().Position().x, 0.5f);
 }
 
 TEST_F(RigidbodyTest, WakeUpAndAVelocityChangeWakeASleepingBody) {
@@ -161,6 +174,19 @@ TEST_F(RigidbodyTest, GravityTurnedOffAndOnInPlay) {
   EXPECT_EQ(body->Velocity().y, falling);  // no more pull, the motion stays
 }
 
+TEST_F(RigidbodyTest, NothingStepsAtTimeScaleZero) {
+  SceneObject* ball = Ball("Ball", {0.0f, 10.0f, 0.0f});
+  BodyOf(ball)->SetVelocity({1.0f, 0.0f, 0.0f});
+  Step();
+  const Vector3 held = ball->GetTransform().Position();
+  Engine::Time::SetTimeScale(0.0f);
+  Step(20);
+  EXPECT_EQ(ball->GetTransform().Position(), held);
+  Engine::Time::SetTimeScale(1.0f);
+  Step();
+  EXPECT_GT(ball->GetTransform().Position().x, held.x);
+}
+
 TEST_F(RigidbodyTest, TheWorldGravityIsASetting) {
   EXPECT_EQ(Engine::Physics::Gravity(), Vector3(0.0f, -9.81f, 0.0f));
   SceneObject* ball = Ball("Ball", {0.0f, 10.0f, 0.0f});
@@ -243,6 +269,39 @@ TEST_F(RigidbodyTest, ChildCollidersMakeOneShapeThatFollowsScale) {
   EXPECT_EQ(bell->GetTransform().GetChild(0).GetSceneObject().GetComponent<Engine::Collider>()->AttachedRigidbody(),
             BodyOf(bell));
 }
+
+struct BounceCase {
+  const char* name;
+  float ball;
+  float floor;
+  bool bounces;
+};
+
+class BouncinessTest : public RigidbodyTest, public ::testing::WithParamInterface<BounceCase> {};
+
+// The contact takes the product of the two bouncinesses.
+TEST_P(BouncinessTest, CombinesByProduct) {
+  const BounceCase& c = GetParam();
+  SceneObject* floor = Floor();
+  floor->GetComponent<Engine::Collider>()->SetMaterial({0.5f, 0.0f, c.floor});
+  SceneObject* ball = Ball("Ball", {0.0f, 3.0f, 0.0f});
+  ball->GetComponent<Engine::Collider>()->SetMaterial({0.5f, 0.0f, c.ball});
+  float lowest = 10.0f;
+  float highestAfter = 0.0f;
+  for (int i = 0; i < 100; ++i) {
+    Step();
+    const float y = ball->GetTransform().Position().y;
+    if (y < lowest) lowest = y;
+    if (lowest < 0.6f) highestAfter = std::max(highestAfter, y);
+  }
+  EXPECT_EQ(highestAfter > 1.5f, c.bounces) << highestAfter;
+}
+
+INSTANTIATE_TEST_SUITE_P(Materials, BouncinessTest,
+                         ::testing::Values(BounceCase{"BothLively", 1.0f, 1.0f, true},
+                                           BounceCase{"DeadFloor", 1.0f, 0.0f, false},
+                                           BounceCase{"DeadBall", 0.0f, 1.0f, false}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RigidbodyTest, BadSettingsAreArgumentErrors) {
   SceneObject* ball = Ball("Ball", {0.0f, 0.0f, 0.0f});
