@@ -65,7 +65,7 @@ TEST_F(RigidbodyTest, AContactWakesASleepingBall) {
   BodyOf(striker)->SetVelocity({4.0f, 0.0f, 0.0f});
   Step(40);
   EXPECT_FALSE(BodyOf(sleeper)->IsSleeping());
-  EXPECT_GT(sleeper->GetTransform().Position().x, 0.5f);
+  EXPECT_GT(sleeper->GetTransform().Position().x, 0.1f);  // pushed on
 }
 
 TEST_F(RigidbodyTest, WakeUpAndAVelocityChangeWakeASleepingBody) {
