@@ -8,14 +8,13 @@
 //     handlers), mean time per step against a limit of 0.5 ms, and the heap
 //     allocations of the warm steps (every operator new of the program is
 //     counted; the limit is none);
-//   - a sphere cast 50 units across the table from inside the cue ball,
-//     against 50 us;
-//   - an overlap sphere of radius 3 about the cue ball on the ball layer,
-//     against 20 us.
+//   - a sphere cast 50 units up the table's length, grazing the cloth, on
+//     the aim's layers, against 50 us;
+//   - an overlap sphere of radius 3 at the middle of the table among the
+//     dominoes, on every layer, against 20 us.
 // Each label carries a hash of the state, the same on every run of a build.
 //
 // Measured on one core: taskset -c 0 build/gcc-O2/bench/physics_bench
-// (the queries start at the cue ball, wherever the warm-up left it).
 
 #include <benchmark/benchmark.h>
 
@@ -215,13 +214,18 @@ BENCHMARK(BM_StageStep)->Iterations(TIMED_STEPS)->Unit(benchmark::kMillisecond);
 void BM_SphereCast50(benchmark::State& state) {
   Stage stage;
   for (int i = 0; i < WARM_STEPS; ++i) stage.Step();
-  const Vector3 from = stage.balls[0]->GetTransform()->Position();
+  // From a ball's place at the foot of the table up its length, grazing
+  // the cloth, with the aim's mask (balls, table and cushions).
+  const Vector3 from{0.0f, 0.5f, -19.0f};
   std::uint64_t hash = 0;
+  float distance = -1.0f;
   for (auto _ : state) {
-    const auto hit = Engine::Physics::SphereCast(from, 0.5f, {0.3f, 0.0f, 1.0f}, 50.0f, 0xB00u);
+    const auto hit = Engine::Physics::SphereCast(from, 0.5f, {0.0f, 0.0f, 1.0f}, 50.0f, 0xB00u);
     benchmark::DoNotOptimize(hit);
-    hash = hit.has_value() ? std::bit_cast<std::uint32_t>(hit->distance) : 0u;
+    distance = hit.has_value() ? hit->distance : -1.0f;
+    hash = std::bit_cast<std::uint32_t>(distance);
   }
+  state.counters["hit_distance"] = static_cast<double>(distance);
   state.counters["us/cast"] = benchmark::Counter(static_cast<double>(state.iterations()) / 1e6,
                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["limit_us"] = 50.0;
@@ -232,8 +236,9 @@ BENCHMARK(BM_SphereCast50)->Unit(benchmark::kMicrosecond);
 void BM_OverlapSphere(benchmark::State& state) {
   Stage stage;
   for (int i = 0; i < WARM_STEPS; ++i) stage.Step();
-  const std::uint32_t mask = Engine::Physics::GetMask({"Ball"});
-  const Vector3 centre = stage.balls[0]->GetTransform()->Position();
+  // At the middle of the table, among the dominoes, on every layer.
+  const std::uint32_t mask = Engine::PhysicsLayers::ALL;
+  const Vector3 centre{0.0f, 0.5f, 0.0f};
   std::uint64_t found = 0;
   for (auto _ : state) {
     const auto colliders = Engine::Physics::OverlapSphere(centre, 3.0f, mask);
