@@ -79,6 +79,11 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
   Runtime::Current().Refresh(attached);
 }
 
+void SceneObject::SetLayer(int layer) {
+  if (layer < 0 || layer >= LAYER_COUNT) throw Orvane::ArgumentOutOfRangeException("layer");
+  layer_ = layer;
+}
+
 void SceneObject::Destroy() {
   if (destroying_ || !IsAlive()) return;
   Visit(

@@ -7,6 +7,7 @@
 // the frame: the components are switched off, then destroyed, children
 // included, and every handle to them reads absent from then on.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,12 @@ class SceneObject final : public Object {
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+  // The physics layer, 0 to LAYER_COUNT - 1 (0 by default); the rigid-body
+  // backend names the layers and decides which pairs collide. A layer out of
+  // range raises ArgumentOutOfRangeException.
+  static constexpr int LAYER_COUNT = 32;
+  int Layer() const { return layer_; }
+  void SetLayer(int layer);
 
   bool ActiveSelf() const { return active_; }
   bool ActiveInHierarchy() const;
@@ -50,6 +57,12 @@ class SceneObject final : public Object {
   T* AddComponent(Args&&... args);
   template <class T>
   T* GetComponent() const;
+  // The components in the order they were added, without copying the list
+  // (for callers that must not allocate); index past the end: null.
+  std::size_t ComponentCount() const { return components_.size(); }
+  Component* ComponentAt(std::size_t index) const {
+    return index < components_.size() ? components_[index].get() : nullptr;
+  }
   template <class T>
   std::vector<T*> GetComponents() const;
   // The same into out (cleared first): a caller that keeps its list
@@ -92,6 +105,7 @@ class SceneObject final : public Object {
 
   std::string name_;
   std::string tag_ = "Untagged";
+  int layer_ = 0;
   bool active_ = true;
   bool awaitingActivation_ = false;  // made while activation is held back
   bool destroying_ = false;         // destruction requested or under way

@@ -11,6 +11,7 @@
 #include "engine/RuntimeFixture.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
+#include "fixedmath/Exceptions.h"
 
 namespace EngineTest {
 namespace {
@@ -193,6 +194,17 @@ TEST_F(SceneTest, Queries) {
   // An object that is being destroyed is no longer found as the first active one.
   ball->Destroy();
   EXPECT_EQ(SceneManager::FindFirstActive<Marker>(), nullptr);
+}
+
+TEST_F(SceneTest, AnObjectsPhysicsLayerIsZeroUntilSetAndStaysInRange) {
+  SceneObject* object = SceneObject::Create("Ball");
+  EXPECT_EQ(object->Layer(), 0);
+  object->SetLayer(31);
+  EXPECT_EQ(object->Layer(), 31);
+  for (const int bad : {-1, SceneObject::LAYER_COUNT}) {
+    EXPECT_THROW(object->SetLayer(bad), Orvane::ArgumentOutOfRangeException) << bad;
+  }
+  EXPECT_EQ(object->Layer(), 31);
 }
 
 }  // namespace
