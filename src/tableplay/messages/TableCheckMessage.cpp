@@ -91,8 +91,8 @@ void TableCheck::SetWinner(const std::string& winner) {
   end_data["winner"] = winner;
 }
 
-const std::string& TableCheck::NextPlayer(int32_t playerTurn, bool switchPlayer, const std::string& playerID,
-                                          const std::string& oppoID) {
+std::string TableCheck::NextPlayer(int32_t playerTurn, bool switchPlayer, const std::string& playerID,
+                                   const std::string& oppoID) {
   const int32_t slot = switchPlayer ? (playerTurn + 1) % 2 : playerTurn;
   return slot == 0 ? playerID : oppoID;
 }

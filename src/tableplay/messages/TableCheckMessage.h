@@ -89,8 +89,8 @@ class TableCheckMessage : public TableMessage {
     // The player after a turn: with `playerTurn` the slot whose turn ended (0
     // local, 1 opponent), the other slot when the verdict switches the
     // player, else the same; its id.
-    static const std::string& NextPlayer(int32_t playerTurn, bool switchPlayer, const std::string& playerID,
-                                         const std::string& oppoID);
+    static std::string NextPlayer(int32_t playerTurn, bool switchPlayer, const std::string& playerID,
+                                  const std::string& oppoID);
 
    private:
     void SetPhases(int32_t localPhase, int32_t opponentPhase, const std::string& playerID, const std::string& oppoID);

@@ -14,6 +14,7 @@ class TableLeaveMessage : public TableMessage {
   // An empty one, for TryRead.
   TableLeaveMessage();
   explicit TableLeaveMessage(const std::string& leaveID_);
+  explicit TableLeaveMessage(const char* leaveID_) : TableLeaveMessage(std::string(leaveID_)) {}
   // Reads a received body (a failure is logged as an error with its reason).
   explicit TableLeaveMessage(const Engine::Json& json);
   // A missing "leaveID" reads as empty; a body that is not an object or an id
