@@ -12,18 +12,22 @@ namespace {
 // of the text rounds up to 2^31; Fix64(double) saturates there.
 constexpr double kRangeLimit = 2147483648.0;
 
+// The count of decimal digits from `i` on; `i` moves past them.
+std::size_t SkipDigits(std::string_view text, std::size_t& i) {
+  const std::size_t start = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  return i - start;
+}
+
+// An optional '-', digits, and optionally a '.' with digits: the whole text.
 bool IsDecimalForm(std::string_view text) {
   std::size_t i = 0;
   if (i < text.size() && text[i] == '-') ++i;
-  std::size_t digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  if (digits == 0) return false;
+  if (SkipDigits(text, i) == 0) return false;
   if (i == text.size()) return true;
   if (text[i] != '.') return false;
   ++i;
-  digits = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i, ++digits;
-  return digits > 0 && i == text.size();
+  return SkipDigits(text, i) > 0 && i == text.size();
 }
 
 }  // namespace
