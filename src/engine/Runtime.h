@@ -6,7 +6,8 @@
 // and the components reach. The host calls Step() once per display frame:
 //   1. time advances from the clock (Time);
 //   2. scene loads advance (SceneManager, LoadOperation);
-//   3. EventOnFrameBegin (the input backend reads its devices here);
+//   3. EventOnFrameBegin (the input backend reads its devices here), then
+//      the platform plug-ins' queued answers (PlatformBridge::SendMessage);
 //   4. OnStart of every component that is active and not yet started;
 //   5. every fixed step that the accumulated game time allows: OnFixedUpdate
 //      of each started component, then EventOnFixedStep (physics);
