@@ -20,6 +20,8 @@ SqliteDatabase::SqliteDatabase(std::filesystem::path path, int busyTimeoutMs) : 
   sqlite3_extended_result_codes(db_, 0);
   sqlite3_busy_timeout(db_, busyTimeoutMs);
   try {
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=FULL");
     begin_ = std::make_unique<SqliteStatement>(*this, "BEGIN IMMEDIATE");
     commit_ = std::make_unique<SqliteStatement>(*this, "COMMIT");
     rollback_ = std::make_unique<SqliteStatement>(*this, "ROLLBACK");

@@ -8,7 +8,12 @@
 //     connections to the same file are never blocked by an idle one;
 //   - another process's lock is waited for a short while (kBusyTimeoutMs)
 //     and then reported as an error, never waited for without end;
-//   - a change of several rows is one transaction (SqliteTransaction).
+//   - a change of several rows is one transaction (SqliteTransaction);
+//   - the file keeps a write-ahead log (journal_mode WAL) with a full sync of
+//     it at every commit: a committed transaction survives a crash of the
+//     process or of the machine, an interrupted one leaves no trace, and a
+//     commit costs one sync of the disk instead of the three or four of a
+//     rollback journal. Readers and the one writer do not block each other.
 // Every failure raises SqliteError with SQLite's message and the file's path.
 
 #include <cstdint>
@@ -38,9 +43,9 @@ class SqliteDatabase {
  public:
   static constexpr int kBusyTimeoutMs = 250;
 
-  // Opens the file read-write, creating it when missing. The file is read
-  // only by the first statement, so a file that is not a database is found
-  // there (SQLITE_NOTADB) and is never written.
+  // Opens the file read-write, creating it when missing, and sets its
+  // journal. A file that is not a database is found by the first statement
+  // (SQLITE_NOTADB) and is never written.
   explicit SqliteDatabase(std::filesystem::path path, int busyTimeoutMs = kBusyTimeoutMs);
   SqliteDatabase(const SqliteDatabase&) = delete;
   SqliteDatabase& operator=(const SqliteDatabase&) = delete;
