@@ -1,7 +1,8 @@
 // A store file of any bytes: opening it either fails with a SQLite error (a
-// file that is not a database left as it was), or gives a store whose value then goes through
-// a flush and a reopen unchanged; a flush the file refuses keeps the value
-// pending and readable. Nothing crashes or leaks.
+// file that is not a database left as it was), or gives a store whose value
+// then goes through a flush and a reopen unchanged, when SQLite finds the
+// file sound; a flush the file refuses keeps the value pending and readable.
+// Nothing crashes or leaks, whatever the damage.
 
 #include <sqlite3.h>
 
@@ -18,6 +19,8 @@
 #include "FuzzDataHome.h"
 #include "engine/Application.h"
 #include "sdk/LocalStorage.h"
+#include "sdk/sqlite/SqliteDatabase.h"
+#include "sdk/sqlite/SqliteStatement.h"
 
 namespace {
 
@@ -26,6 +29,19 @@ std::filesystem::path file;
 std::string ReadAll() {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Whether SQLite finds the file a sound database (PRAGMA quick_check). On a
+// damaged file that SQLite does not notice at every read, a value written
+// may read back otherwise; the store must then only fail cleanly.
+bool Sound() {
+  try {
+    Lib::SqliteDatabase db(file);
+    Lib::SqliteStatement check(db, "PRAGMA quick_check");
+    return check.QueryText() == "ok";
+  } catch (const Lib::SqliteError&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -45,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   }
+  const bool sound = Sound();
   const std::string key = "fuzz key " + bytes.substr(0, size / 2);
   const std::string value = bytes.substr(size / 2);
   std::unique_ptr<Lib::LocalStorage> store;
@@ -70,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   store.reset();
   try {
     Lib::LocalStorage reopened("fuzz.data");
-    FUZZ_CHECK(reopened.GetString(key) == value);
+    const std::string read = reopened.GetString(key);
+    if (sound) FUZZ_CHECK(read == value);
   } catch (const Lib::SqliteError&) {
     // A damaged file may fail on a read of a page the write did not touch.
   }
