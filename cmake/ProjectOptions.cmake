@@ -42,6 +42,18 @@ if(PROJECT_SANITIZE)
   target_link_options(project_options INTERFACE ${_san})
 endif()
 
+# ThreadSanitizer, for the code that runs on several threads (the SDK's
+# dispatcher and transports, the local servers, the engine log). It cannot be
+# combined with AddressSanitizer. Every report fails the test that made it.
+if(PROJECT_TSAN)
+  if(PROJECT_SANITIZE)
+    message(FATAL_ERROR "PROJECT_TSAN and PROJECT_SANITIZE cannot be combined")
+  endif()
+  set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
+  target_compile_options(project_options INTERFACE ${_tsan})
+  target_link_options(project_options INTERFACE ${_tsan})
+endif()
+
 # The fuzz build (clang only): every target is compiled with the coverage
 # hooks of libFuzzer and with the address and undefined-behaviour sanitizers,
 # and the fuzz targets of tests/fuzz link libFuzzer's driver. clang 14 cannot

@@ -8,8 +8,10 @@
 #                            configuration and run the whole suite in each
 #
 # TEST_CONFIGS selects test configurations (space separated) out of:
-#   gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize aarch64 fuzz
-# (aarch64: a cross build of the simulation layers, tested under qemu-aarch64;
+#   gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize tsan aarch64 fuzz
+# (tsan: ThreadSanitizer, building and running only the test programs
+# labelled tsan: the engine core's, the SDK's and the local servers';
+# aarch64: a cross build of the simulation layers, tested under qemu-aarch64;
 # fuzz: the libFuzzer targets, each replaying its seed corpus and then
 # fuzzing for a few seconds; tools/fuzz.sh runs them for long)
 # e.g. TEST_CONFIGS=sanitize bash tools/dev.sh test
@@ -65,6 +67,19 @@ configure_and_build_aarch64() {
   cmake --build build/aarch64 -j "$jobs"
 }
 
+# The ThreadSanitizer configuration: the test programs labelled tsan
+# (tests/CMakeLists.txt lists them in build/tsan/tsan_test_targets.txt) and
+# what they need, nothing else, then those tests alone.
+configure_and_build_tsan() {
+  local werror=()
+  [ "${BUILD_WERROR:-0}" = 1 ] && werror=(-DPROJECT_WARNINGS_AS_ERRORS=ON)
+  cmake -S . -B build/tsan -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_TSAN=ON -DPROJECT_BUILD_BENCH=OFF "${werror[@]}"
+  local targets
+  mapfile -t targets < <(grep -v '^$' build/tsan/tsan_test_targets.txt)
+  cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
+}
+
 # Tests the aarch64 configuration cannot run: a death test in the
 # "threadsafe" style re-executes its own program, which fails under
 # qemu-aarch64 without a binfmt registration (the kernel cannot exec an arm64
@@ -98,7 +113,7 @@ cmd_run() {
 cmd_test() {
   install_missing
   export BUILD_WERROR=1
-  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize aarch64 fuzz"} c
+  local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize tsan aarch64 fuzz"} c
   for c in $configs; do
     echo "== [$c] configuring and building"
     case $c in
@@ -109,6 +124,7 @@ cmd_test() {
       clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo ;;
       clang-O0) configure_and_build build/clang-O0 clang clang++ Debug -DPROJECT_BUILD_BENCH=OFF ;;
       sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
+      tsan)     configure_and_build_tsan ;;
       aarch64)  configure_and_build_aarch64 ;;
       fuzz)     configure_and_build build/fuzz clang clang++ RelWithDebInfo -DPROJECT_FUZZ=ON \
                   -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF ;;
@@ -117,6 +133,8 @@ cmd_test() {
     if [ "$c" = sanitize ]; then
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_tests_in "$c" "build/$c"
+    elif [ "$c" = tsan ]; then
+      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests_in "$c" "build/$c" -L tsan
     elif [ "$c" = fuzz ]; then
       run_tests_in "$c" "build/$c"
       echo "== [$c] a short run of every fuzz target"

@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "engine/Runtime.h"
 
@@ -13,7 +14,15 @@ std::filesystem::path AbsoluteFromEnvironment(const char* name) {
   std::filesystem::path path(value);
   return path.is_absolute() ? path : std::filesystem::path();
 }
+
+std::filesystem::path& AssetsFolder() {
+  static std::filesystem::path folder = PROJECT_ASSETS_DIR;
+  return folder;
+}
 }  // namespace
+
+std::filesystem::path Application::AssetsPath() { return AssetsFolder(); }
+void Application::SetAssetsPath(std::filesystem::path path) { AssetsFolder() = std::move(path); }
 
 std::filesystem::path Application::DataPath() {
   std::filesystem::path base = AbsoluteFromEnvironment("XDG_DATA_HOME");

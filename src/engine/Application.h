@@ -16,6 +16,11 @@ class Application {
   // The folder of the game's own files: $XDG_DATA_HOME/OrvanePool, or
   // $HOME/.local/share/OrvanePool when XDG_DATA_HOME is unset or not absolute.
   static std::filesystem::path DataPath();
+  // The folder of the app's packaged read-only files (store templates,
+  // configuration files): the project's assets/ folder unless SetAssetsPath
+  // chose another one, as tests do. Process-wide, no runtime needed.
+  static std::filesystem::path AssetsPath();
+  static void SetAssetsPath(std::filesystem::path path);
 
   // Ends the run: at the end of the current frame, or at once between frames.
   static void Quit();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/PlatformBridge.h"
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
 #include "fixedmath/Exceptions.h"
@@ -94,6 +95,7 @@ void Runtime::Step() {
     InvokeGuarded(tweenStep_, "EventOnTweenStep");
     scenes_.ProcessOperations(time_.frameCount_);
     InvokeGuarded(frameBegin_, "EventOnFrameBegin");
+    PlatformBridge::DeliverMessages();
 
     for (std::size_t i = 0; i < components_.size(); ++i) {
       Component* component = components_[i].Get();

@@ -8,7 +8,8 @@
 //      manager: what any later step of the frame starts waits for the next
 //      frame's tween step);
 //   2. scene loads advance (SceneManager, LoadOperation);
-//   3. EventOnFrameBegin (the input backend reads its devices here);
+//   3. EventOnFrameBegin (the input backend reads its devices here), then
+//      the platform plug-ins' queued answers (PlatformBridge::SendMessage);
 //   4. OnStart of every component that is active and not yet started;
 //   5. every fixed step that the accumulated game time allows: OnFixedUpdate
 //      of each started component, then EventOnFixedStep (physics);

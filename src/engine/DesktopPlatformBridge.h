@@ -1,0 +1,87 @@
+#pragma once
+// DesktopPlatformBridge: the platform bridge of a desktop machine, which has
+// no phone classes and no app plug-ins. It answers from the machine where it
+// can and with fixed values where a desktop has nothing to say:
+//
+//   currentActivity           "desktop"
+//   getWLANMACAddress          "" (no hardware identifier is ever read, so
+//                              the caller falls back to the engine's own)
+//   getMetaData(name)          "" (no manifest)
+//   getPackageVersionCode      the build's version as major*10000 +
+//                              minor*100 + patch (0.1.0 gives 100)
+//   getPackageVersionName      the build's version text ("0.1.0")
+//   getInst                    succeeds
+//   VelkPatch                  downloads and runs nothing: the request is
+//                              recorded (PatchRequests) and a warning logged
+//   GetClibPost                ""
+//   GetAPINumber               "0"
+//   getActiveNetworkInfo       a wired network (type 9), connected while an
+//                              interface other than loopback is up and running
+//   getNetworkType             nothing (no "phone" service)
+//   getDeviceId                "" (no telephony, no hardware identifier)
+//   SDK_INT                    0 (no platform API level)
+//   badgeWith, badgeCount      the count is kept (BadgeNumber), nothing shown
+//   DeviceUniqueIdentifier     a random identifier made once per
+//                              installation and kept in the preferences
+//                              ("DeviceUniqueIdentifier"); without a running
+//                              runtime, one kept for the process
+//   DeviceModel                the machine's vendor and product name when it
+//                              tells them, else "Desktop " + the processor
+//                              architecture
+//   SystemLanguage             the language of the message locale (LANGUAGE,
+//                              LC_ALL, LC_MESSAGES, LANG, the first one set)
+//   OperatingSystem            the distribution's name, the kernel's name,
+//                              release and architecture
+//   DisplaySize                the engine's screen size (Screen)
+
+#include <string>
+#include <vector>
+
+#include "engine/PlatformBridge.h"
+
+namespace Engine {
+
+class DesktopPlatformBridge : public PlatformBridge {
+ public:
+  struct PatchRequest {
+    std::string url;
+    std::string message;
+    bool isHotPatchApk = false;
+  };
+
+  static constexpr std::string_view kIdentifierKey = "DeviceUniqueIdentifier";
+
+  std::string currentActivity() override { return "desktop"; }
+  std::string getWLANMACAddress() override { return {}; }
+  std::string getMetaData(std::string_view) override { return {}; }
+  int32_t getPackageVersionCode() override;
+  std::string getPackageVersionName() override;
+
+  void getInst() override {}
+  void VelkPatch(std::string_view url, std::string_view message, bool isHotPatchApk) override;
+  std::string GetClibPost() override { return {}; }
+  std::string GetAPINumber() override { return "0"; }
+
+  std::optional<NetworkInfo> getActiveNetworkInfo() override;
+  std::optional<int32_t> getNetworkType() override { return std::nullopt; }
+  std::string getDeviceId() override { return {}; }
+  int32_t SDK_INT() override { return 0; }
+  void badgeWith() override {}
+  void badgeCount(int32_t count) override { badgeNumber_ = count; }
+
+  std::string DeviceUniqueIdentifier() override;
+  std::string DeviceModel() override;
+  std::string SystemLanguage() override;
+  std::string OperatingSystem() override;
+  ScreenSize DisplaySize() override;
+
+  const std::vector<PatchRequest>& PatchRequests() const { return patchRequests_; }
+  int32_t BadgeNumber() const { return badgeNumber_; }
+
+ private:
+  std::vector<PatchRequest> patchRequests_;
+  int32_t badgeNumber_ = 0;
+  std::string processIdentifier_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,153 @@
+// The runner of the local servers as a program: it starts on a new data
+// folder, prints that it is ready and stops cleanly on SIGTERM and SIGINT.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/RuntimeFixture.h"
+#include "platformserver/AccountStore.h"
+
+extern char** environ;
+
+namespace {
+
+// A running runner whose standard output is read through a pipe.
+class RunningProgram {
+ public:
+  explicit RunningProgram(std::vector<std::string> args) {
+    int out[2];
+    if (pipe(out) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    args.insert(args.begin(), PLATFORMSERVER_PROGRAM);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, PLATFORMSERVER_PROGRAM, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    out_ = out[0];
+  }
+  ~RunningProgram() {
+    if (pid_ > 0 && !exited_) {
+      kill(pid_, SIGKILL);
+      Wait();
+    }
+    if (out_ >= 0) close(out_);
+  }
+  bool Started() const { return pid_ > 0; }
+
+  // Reads the output until it holds `line` or 20 s have passed.
+  bool WaitForLine(const std::string& line) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (output_.find(line + "\n") == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd p{out_, POLLIN, 0};
+      if (poll(&p, 1, 100) <= 0) continue;
+      char buffer[512];
+      const ssize_t n = read(out_, buffer, sizeof buffer);
+      if (n <= 0) return output_.find(line + "\n") != std::string::npos;
+      output_.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+  }
+  void Signal(int signal) const { kill(pid_, signal); }
+  // The exit status (-1 when it did not exit normally).
+  int Wait() {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    exited_ = true;
+    WaitForLine("\x01");  // the rest of the output
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  const std::string& Output() const { return output_; }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  bool exited_ = false;
+  std::string output_;
+};
+
+struct StopCase {
+  const char* name;
+  int signal;
+  const char* line;
+};
+
+const StopCase kStops[] = {
+    {"Sigterm", SIGTERM, "platformserver: stopping on SIGTERM"},
+    {"Sigint", SIGINT, "platformserver: stopping on SIGINT"},
+};
+
+class PlatformServerRunnerTest : public ::testing::TestWithParam<StopCase> {
+ protected:
+  EngineTest::TemporaryDataHome home_;
+};
+
+TEST_P(PlatformServerRunnerTest, StartsOnANewDataFolderAndStopsOnTheSignal) {
+  const std::filesystem::path data = home_.Path() / "new-folder";
+  RunningProgram runner({"--data", data.string()});
+  ASSERT_TRUE(runner.Started());
+  ASSERT_TRUE(runner.WaitForLine("platformserver: ready")) << runner.Output();
+  EXPECT_TRUE(std::filesystem::exists(data / "accounts.db"));
+  runner.Signal(GetParam().signal);
+  EXPECT_EQ(runner.Wait(), 0);
+  EXPECT_NE(runner.Output().find(GetParam().line), std::string::npos) << runner.Output();
+  EXPECT_NE(runner.Output().find("platformserver: stopped\n"), std::string::npos) << runner.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, PlatformServerRunnerTest, ::testing::ValuesIn(kStops),
+                         [](const ::testing::TestParamInfo<StopCase>& p) { return std::string(p.param.name); });
+
+TEST(PlatformServerRunnerAccountsTest, ReportsTheAccountsOfAnExistingFolder) {
+  EngineTest::TemporaryDataHome home;
+  {
+    PlatformServer::AccountStore store(home.Path());
+    store.AddAccount("1001", "a");
+    store.AddAccount("1002", "b");
+  }
+  RunningProgram runner({"--data", home.Path().string()});
+  ASSERT_TRUE(runner.WaitForLine("platformserver: ready")) << runner.Output();
+  EXPECT_NE(runner.Output().find(", 2 accounts\n"), std::string::npos) << runner.Output();
+  runner.Signal(SIGTERM);
+  EXPECT_EQ(runner.Wait(), 0);
+}
+
+struct BadLineCase {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+const BadLineCase kBadLines[] = {
+    {"NoDataFolder", {}},
+    {"DataWithoutItsFolder", {"--data"}},
+    {"UnknownFlag", {"--data", "/tmp/x", "--bind", "0.0.0.0"}},
+};
+
+class PlatformServerRunnerLineTest : public ::testing::TestWithParam<BadLineCase> {};
+
+TEST_P(PlatformServerRunnerLineTest, ABadCommandLineEndsWithStatus2) {
+  RunningProgram runner(GetParam().args);
+  ASSERT_TRUE(runner.Started());
+  EXPECT_EQ(runner.Wait(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(BadLines, PlatformServerRunnerLineTest, ::testing::ValuesIn(kBadLines),
+                         [](const ::testing::TestParamInfo<BadLineCase>& p) { return std::string(p.param.name); });
+
+}  // namespace

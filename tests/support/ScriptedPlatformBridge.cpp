@@ -1,0 +1,91 @@
+#include "support/ScriptedPlatformBridge.h"
+
+#include <utility>
+
+namespace TestSupport {
+
+ScriptedPlatformBridge::ScriptedPlatformBridge() {
+  Answer("DeviceUniqueIdentifier", "engine-unique-id");
+  Answer("DeviceModel", "Scripted Phone");
+  Answer("SystemLanguage", "English");
+  Answer("OperatingSystem", "Scripted OS 1.0");
+}
+
+void ScriptedPlatformBridge::Answer(std::string call, std::string value) {
+  script_[std::move(call)] = {Kind::Value, std::move(value)};
+}
+void ScriptedPlatformBridge::AnswerNothing(std::string call) { script_[std::move(call)] = {Kind::Nothing, {}}; }
+void ScriptedPlatformBridge::Fail(std::string call, std::string message) {
+  script_[std::move(call)] = {Kind::Fail, std::move(message)};
+}
+void ScriptedPlatformBridge::Lack(std::string call) { script_[std::move(call)] = {Kind::Lack, {}}; }
+void ScriptedPlatformBridge::AnswerNetwork(bool isConnected, int32_t type) {
+  Answer("getActiveNetworkInfo", (isConnected ? "connected " : "disconnected ") + std::to_string(type));
+}
+
+int ScriptedPlatformBridge::Calls(std::string_view call) const {
+  const auto found = calls_.find(call);
+  return found != calls_.end() ? found->second : 0;
+}
+
+std::optional<std::string> ScriptedPlatformBridge::Take(const std::string& call, const std::string& arguments) {
+  ++calls_[call];
+  record_.push_back(call + "(" + arguments + ")");
+  const auto found = script_.find(call);
+  const Reply reply = found != script_.end() ? found->second : Reply{};
+  switch (reply.kind) {
+    case Kind::Value:
+      return reply.text;
+    case Kind::Nothing:
+      return std::nullopt;
+    case Kind::Fail:
+      throw Engine::PlatformCallError(reply.text);
+    case Kind::Lack:
+      break;
+  }
+  throw Engine::PlatformCallError("no method " + call);
+}
+
+std::string ScriptedPlatformBridge::currentActivity() { return Take("currentActivity").value_or(""); }
+std::string ScriptedPlatformBridge::getWLANMACAddress() { return Take("getWLANMACAddress").value_or(""); }
+std::string ScriptedPlatformBridge::getMetaData(std::string_view name) {
+  return Take("getMetaData", std::string(name)).value_or("");
+}
+int32_t ScriptedPlatformBridge::getPackageVersionCode() {
+  return std::stoi(Take("getPackageVersionCode").value_or("0"));
+}
+std::string ScriptedPlatformBridge::getPackageVersionName() { return Take("getPackageVersionName").value_or(""); }
+void ScriptedPlatformBridge::getInst() { Take("getInst"); }
+void ScriptedPlatformBridge::VelkPatch(std::string_view url, std::string_view message, bool isHotPatchApk) {
+  Take("VelkPatch", std::string(url) + ", " + std::string(message) + ", " + (isHotPatchApk ? "true" : "false"));
+}
+std::string ScriptedPlatformBridge::GetClibPost() { return Take("GetClibPost").value_or(""); }
+std::string ScriptedPlatformBridge::GetAPINumber() { return Take("GetAPINumber").value_or(""); }
+
+std::optional<Engine::NetworkInfo> ScriptedPlatformBridge::getActiveNetworkInfo() {
+  const std::optional<std::string> text = Take("getActiveNetworkInfo");
+  if (!text) return std::nullopt;
+  const auto space = text->find(' ');
+  Engine::NetworkInfo info;
+  info.isConnected = text->substr(0, space) == "connected";
+  info.type = std::stoi(text->substr(space + 1));
+  return info;
+}
+
+std::optional<int32_t> ScriptedPlatformBridge::getNetworkType() {
+  const std::optional<std::string> text = Take("getNetworkType");
+  if (!text) return std::nullopt;
+  return std::stoi(*text);
+}
+
+std::string ScriptedPlatformBridge::getDeviceId() { return Take("getDeviceId").value_or(""); }
+int32_t ScriptedPlatformBridge::SDK_INT() { return std::stoi(Take("SDK_INT").value_or("0")); }
+void ScriptedPlatformBridge::badgeWith() { Take("badgeWith"); }
+void ScriptedPlatformBridge::badgeCount(int32_t count) { Take("badgeCount", std::to_string(count)); }
+std::string ScriptedPlatformBridge::DeviceUniqueIdentifier() { return Take("DeviceUniqueIdentifier").value_or(""); }
+std::string ScriptedPlatformBridge::DeviceModel() { return Take("DeviceModel").value_or(""); }
+std::string ScriptedPlatformBridge::SystemLanguage() { return Take("SystemLanguage").value_or(""); }
+std::string ScriptedPlatformBridge::OperatingSystem() { return Take("OperatingSystem").value_or(""); }
+Engine::ScreenSize ScriptedPlatformBridge::DisplaySize() { return {720, 1280}; }
+
+}  // namespace TestSupport

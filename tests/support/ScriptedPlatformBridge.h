@@ -1,0 +1,74 @@
+#pragma once
+// ScriptedPlatformBridge: a platform bridge for tests, every call of which
+// answers as the test scripted it: with a value, with nothing (the calls
+// whose answer may be absent), with a failure (PlatformCallError with the
+// given text), or as a method the other side lacks (PlatformCallError
+// "no method <name>"). An unscripted call lacks its method, but for the
+// device facts, which answer the fixed values below. Every call is counted
+// and recorded with its arguments.
+//
+// Calls are named as the bridge names them ("getWLANMACAddress",
+// "getActiveNetworkInfo", "SDK_INT", "DeviceModel", ...). Integer answers
+// are given as their decimal text; the network info with AnswerNetwork.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/PlatformBridge.h"
+
+namespace TestSupport {
+
+class ScriptedPlatformBridge : public Engine::PlatformBridge {
+ public:
+  ScriptedPlatformBridge();
+
+  void Answer(std::string call, std::string value);
+  void AnswerNothing(std::string call);
+  void Fail(std::string call, std::string message);
+  void Lack(std::string call);
+  void AnswerNetwork(bool isConnected, int32_t type);
+
+  // How often the call was made, and every call made, as
+  // "name(argument, ...)", in order.
+  int Calls(std::string_view call) const;
+  const std::vector<std::string>& Record() const { return record_; }
+
+  std::string currentActivity() override;
+  std::string getWLANMACAddress() override;
+  std::string getMetaData(std::string_view name) override;
+  int32_t getPackageVersionCode() override;
+  std::string getPackageVersionName() override;
+  void getInst() override;
+  void VelkPatch(std::string_view url, std::string_view message, bool isHotPatchApk) override;
+  std::string GetClibPost() override;
+  std::string GetAPINumber() override;
+  std::optional<Engine::NetworkInfo> getActiveNetworkInfo() override;
+  std::optional<int32_t> getNetworkType() override;
+  std::string getDeviceId() override;
+  int32_t SDK_INT() override;
+  void badgeWith() override;
+  void badgeCount(int32_t count) override;
+  std::string DeviceUniqueIdentifier() override;
+  std::string DeviceModel() override;
+  std::string SystemLanguage() override;
+  std::string OperatingSystem() override;
+  Engine::ScreenSize DisplaySize() override;
+
+ private:
+  enum class Kind { Value, Nothing, Fail, Lack };
+  struct Reply {
+    Kind kind = Kind::Lack;
+    std::string text;
+  };
+  // Records the call and answers its script: the value (nothing when the
+  // call answers nothing), or raises.
+  std::optional<std::string> Take(const std::string& call, const std::string& arguments = {});
+
+  std::map<std::string, Reply, std::less<>> script_;
+  std::map<std::string, int, std::less<>> calls_;
+  std::vector<std::string> record_;
+};
+
+}  // namespace TestSupport

@@ -1,0 +1,77 @@
+// platformserver: runs the local platform servers on one data folder until
+// SIGINT or SIGTERM.
+//
+//   platformserver --data DIR
+//
+// Every server binds 127.0.0.1 only. Standard output gets one line per
+// server with the port it bound (a port of 0 on the command line takes a
+// free one), then "platformserver: ready"; on SIGINT or SIGTERM the servers
+// stop and the program ends with status 0. A bad command line ends it with
+// status 2, a server or store that cannot start with status 1.
+
+#include <signal.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "platformserver/ServerHost.h"
+
+namespace {
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR\n", problem);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::filesystem::path data;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--data" && i + 1 < argc) {
+      data = argv[++i];
+    } else if (arg == "-h" || arg == "--help") {
+      std::printf("usage: platformserver --data DIR\n");
+      return 0;
+    } else {
+      return Usage(("unknown or incomplete argument " + std::string(arg)).c_str());
+    }
+  }
+  if (data.empty()) return Usage("--data DIR is required");
+
+  // The stop signals are taken by sigwait below: blocked before any server
+  // starts a thread, so that every thread inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    PlatformServer::ServerHost host(data);
+    std::printf("platformserver: data folder %s, %zu accounts\n", data.c_str(), host.Accounts().Accounts().size());
+    for (const auto& started : host.Start()) {
+      std::printf("platformserver: %s listening on %s:%u\n", started.name.c_str(),
+                  std::string(PlatformServer::ServerHost::kAddress).c_str(), static_cast<unsigned>(started.port));
+    }
+    std::printf("platformserver: ready\n");
+    std::fflush(stdout);
+
+    int signal = 0;
+    while (sigwait(&stopSignals, &signal) != 0) {
+    }
+    std::printf("platformserver: stopping on %s\n", signal == SIGINT ? "SIGINT" : "SIGTERM");
+    host.Stop();
+    std::printf("platformserver: stopped\n");
+    std::fflush(stdout);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "platformserver: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
