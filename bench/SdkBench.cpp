@@ -51,8 +51,13 @@ void BM_LocalStorageFlush1000(benchmark::State& state) {
     state.ResumeTiming();
     store.Flush();
   }
+  // A last flush of fixed values, read back through a new store object: the
+  // hash is the same on every run.
+  for (const std::string& key : keys) store.SetString(key, key + "=final");
+  store.Flush();
+  Lib::LocalStorage reader("bench.data");
   uint64_t hash = 1469598103934665603ull;
-  for (const std::string& key : keys) hash = Fnv1a(hash, store.GetString(key));
+  for (const std::string& key : keys) hash = Fnv1a(hash, reader.GetString(key));
   state.counters["state_hash"] = static_cast<double>(hash % 1000000007ull);
   state.counters["rounds"] = static_cast<double>(round);
 }
