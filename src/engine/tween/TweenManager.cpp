@@ -82,10 +82,13 @@ const TweenManager::Slot* TweenManager::Find(uint32_t index, uint32_t generation
 }
 
 uint32_t TweenManager::Acquire(Kind kind, float duration) {
+  // Sequences take back the slots of earlier sequences, whose item lists
+  // keep their capacity.
+  std::vector<uint32_t>& spare = kind == Kind::Sequence && !freeSequences_.empty() ? freeSequences_ : free_;
   uint32_t index = 0;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
+  if (!spare.empty()) {
+    index = spare.back();
+    spare.pop_back();
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
@@ -132,7 +135,7 @@ void TweenManager::Release(uint32_t index) {
   s.target = TweenTarget();
   s.state = State::Free;
   ++s.generation;
-  free_.push_back(index);
+  (s.kind == Kind::Sequence ? freeSequences_ : free_).push_back(index);
 }
 
 void TweenManager::MarkDead(Slot& slot) {

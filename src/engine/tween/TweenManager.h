@@ -204,6 +204,7 @@ class TweenManager {
   uint32_t serial_;
   std::deque<Slot> slots_;
   std::vector<uint32_t> free_;
+  std::vector<uint32_t> freeSequences_;
   std::vector<uint32_t> pending_;
   std::vector<uint32_t> running_;
 };
