@@ -193,17 +193,7 @@ void CueStrikeSlider::Release() {
   const float phase = noise != nullptr ? noise->GetTimingValue() : 0.0f;
   const int level = noise != nullptr ? noise->GetAccurateLevel(power, phase) : static_cast<int>(Level::PERFECT);
   const float bias = noise != nullptr ? noise->GetBiasValue() : 0.0f;
-  float deflection = 0.0f;
-  switch (static_cast<Level>(level)) {
-    case Level::PERFECT: deflection = 0.0f; break;
-    case Level::GOOD: deflection = bias * 0.25f; break;
-    case Level::BAD: deflection = bias + 0.25f; break;
-    case Level::FAIL: deflection = bias + 1.0f; break;
-    default:
-      Engine::Log::Error("[Pool] Undefined accurate level?");
-      deflection = 0.0f;
-      break;
-  }
+  const float deflection = DeflectionDegrees(level, bias);
   lastDeflection_ = deflection;
   const Vector3 unit = aim.Normalized();
   Engine::Log::Info("Accurate: " + std::string(StrikeNoise::Name(static_cast<Level>(level))) + ", timing: " +
@@ -229,11 +219,26 @@ void CueStrikeSlider::Release() {
   PlayStrikeAnimation(phase, impulse);
 }
 
+float CueStrikeSlider::DeflectionDegrees(int level, float bias) {
+  switch (static_cast<Level>(level)) {
+    case Level::PERFECT: return 0.0f;
+    case Level::GOOD: return bias * 0.25f;
+    case Level::BAD: return bias + 0.25f;
+    case Level::FAIL: return bias + 1.0f;
+    default:
+      Engine::Log::Error("[Pool] Undefined accurate level?");
+      return 0.0f;
+  }
+}
+
 std::string CueStrikeSlider::GetAccurateString(float timing) {
   PoolActManager* cue = PoolActManager::Instance();
   StrikeNoise* noise = cue->strikeNoise.Get();
-  const int level = noise != nullptr ? noise->GetAccurateLevel(cue->AimPowerPerc(), timing)
-                                     : static_cast<int>(Level::PERFECT);
+  return AccurateString(noise != nullptr ? noise->GetAccurateLevel(cue->AimPowerPerc(), timing)
+                                         : static_cast<int>(Level::PERFECT));
+}
+
+std::string CueStrikeSlider::AccurateString(int level) {
   switch (static_cast<Level>(level)) {
     case Level::PERFECT: return "完美";
     case Level::GOOD: return "好球";

@@ -57,6 +57,11 @@ class CueStrikeSlider : public ControlUnit {
   void UpdateUI();
   void HideUI();
   std::string GetAccurateString(float timing);
+  // The label of an accuracy level (a NoiseAccurate as an integer).
+  static std::string AccurateString(int level);
+  // The deflection in degrees of a strike of this level and bias; a level
+  // outside 0 to 3 logs an error and deflects nothing.
+  static float DeflectionDegrees(int level, float bias);
   void PlayStrikeAnimation(float timing, const Fix64PhysImpulse& impulse);
   void ResetTip();
 

@@ -61,9 +61,9 @@ int StrikeNoise::GetAccurateLevel(float powerPerc, float timingValue) {
   return static_cast<int>(NoiseAccurate::FAIL);
 }
 
-float StrikeNoise::GetBiasValue() const {
+float StrikeNoise::BiasAt(float timingValue) const {
   if (!NoiseInPlay()) return 0.0f;
-  const float v = std::fabs(std::sin(GetTimingValue()));
+  const float v = std::fabs(std::sin(timingValue));
   const auto& t = accurateThreshold;
   if (v <= t[0]) return 0.0f;
   if (v <= t[1]) return (v - t[0]) / (t[1] - t[0]);

@@ -57,7 +57,10 @@ class StrikeNoise : public Engine::Component {
   // play), as an integer of NoiseAccurate.
   int GetAccurateLevel(float powerPerc, float timingValue);
   // The needle's place within its zone now, in [0, 1]; 0 out of play.
-  float GetBiasValue() const;
+  float GetBiasValue() const { return BiasAt(GetTimingValue()); }
+  // The place within its zone of a needle at this phase, with the thresholds
+  // of the last SetAccurateLevel; 0 out of play.
+  float BiasAt(float timingValue) const;
   // Shows or hides the needle's own object and its display.
   void SetUIActive(bool isActive);
 
