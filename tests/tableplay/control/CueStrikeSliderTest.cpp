@@ -13,7 +13,9 @@
 #include "engine/Time.h"
 #include "poolphysics/CueStriker.h"
 #include "rules/cycle/PoolPhase.h"
+#include "rules/PoolPlayer.h"
 #include "tableplay/control/ControlScene.h"
+#include "tableplay/messages/StrikeText.h"
 
 namespace ControlTest {
 namespace {
@@ -220,6 +222,56 @@ TEST_F(StrikeSlider, AReleaseOnASliderThatIsNotControllableChangesNothing) {
   EXPECT_EQ(cancels, 0);
   EXPECT_EQ(cue->AimPowerPerc(), 0.0f);
   EXPECT_EQ(topSlider->Status(), CueStrikeSlider::MouseStatus::released);
+}
+
+TEST_F(StrikeSlider, AnImpulseBeyondTheTextsPrecisionIsPlayedWithTheBitsTheReceiverReads) {
+  using Orvane::PoolControl::StrikeText;
+  // A cue far stronger than any real one: the impulse lies above 2^53 raw,
+  // where the text's way through a double drops bits.
+  cue->GameSetting.strikeForce = 4.1234567e8f;
+  std::vector<Fix64PhysImpulse> ordered;
+  rules->CurrentPlayer()->EventOnOrderStrike.Add(this, [&ordered](Fix64PhysImpulse i) { ordered.push_back(i); });
+  const Vector3 aim = cue->AimDirection();
+  StrikeAt(1000.0f);
+  rules->CurrentPlayer()->EventOnOrderStrike.Remove(this);
+  ASSERT_EQ(strikes.size(), 1u);
+  const Fix64PhysImpulse& sent = strikes[0].impulse;
+  ASSERT_EQ(ordered.size(), 1u);
+  // This device strikes with the impulse it sends.
+  const FixedMath::Fix64 sentValues[] = {sent.LinearImpulse.x, sent.LinearImpulse.y, sent.LinearImpulse.z,
+                                         sent.AngularImpulse.x, sent.AngularImpulse.y, sent.AngularImpulse.z};
+  const FixedMath::Fix64 playedValues[] = {ordered[0].LinearImpulse.x,  ordered[0].LinearImpulse.y,
+                                           ordered[0].LinearImpulse.z,  ordered[0].AngularImpulse.x,
+                                           ordered[0].AngularImpulse.y, ordered[0].AngularImpulse.z};
+  bool beyond = false;
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(playedValues[i].RawValue(), sentValues[i].RawValue());
+    // The receiver reads the same bits from the text.
+    FixedMath::Fix64 read;
+    std::string error;
+    ASSERT_TRUE(StrikeText::TryRead(StrikeText::Write(sentValues[i]), read, error)) << error;
+    EXPECT_EQ(read.RawValue(), sentValues[i].RawValue());
+    const int64_t raw = sentValues[i].RawValue();
+    beyond = beyond || raw > (int64_t{1} << 53) || raw < -(int64_t{1} << 53);
+  }
+  EXPECT_TRUE(beyond);
+  // The striker's own bits would not have survived the text.
+  const int level = noise->GetAccurateLevel(1.0f, strikes[0].phase);
+  const float degrees = CueStrikeSlider::DeflectionDegrees(level, noise->BiasAt(strikes[0].phase));
+  const Vector3 side = Vector3::Cross(aim, Vector3::Up()).Normalized();
+  const float radians = degrees * 0.017453292f;
+  const Vector3 deflected = (aim * std::cos(radians) + side * std::sin(radians)).Normalized();
+  const Fix64PhysImpulse made =
+      Orvane::PoolPhysics::CueStriker::GetImpulse(4.1234567e8f, deflected, 0.0f, Vector2{0, 0}, 0.5f, 0.25f);
+  const FixedMath::Fix64 madeValues[] = {made.LinearImpulse.x,  made.LinearImpulse.y,  made.LinearImpulse.z,
+                                         made.AngularImpulse.x, made.AngularImpulse.y, made.AngularImpulse.z};
+  bool differs = false;
+  for (int i = 0; i < 6; ++i) {
+    differs = differs || madeValues[i].RawValue() != sentValues[i].RawValue();
+    EXPECT_EQ(StrikeText::RoundTrip(madeValues[i]).RawValue(), sentValues[i].RawValue());
+  }
+  EXPECT_TRUE(differs);
 }
 
 }  // namespace
