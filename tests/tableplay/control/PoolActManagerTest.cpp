@@ -238,5 +238,37 @@ TEST_F(CueStateIn8Ball, TheBreaksAutoAimTakesTheNearestBall) {
   EXPECT_FALSE(log.Contains("Auto aim suggests"));
 }
 
+TEST_F(CueStateIn8Ball, AnAimAtASuccessfulPotTakesOnlyItsDirection) {
+  cue->StartControl(true, true, true);
+  // Ball 1 alone in front of a pocket, the cue ball behind it on the line.
+  Orvane::PoolPhysics::Ball* target = ballsById[1];
+  const Vector3 pocket(table.pockets[0]->Position());
+  const Vector3 inward = (Vector3(0.0f, 0.0f, 0.0f) - pocket).Normalized();
+  target->SetPosition(Fix64Vec3(pocket + inward * 3.0f));
+  ballsById[0]->SetPosition(Fix64Vec3(pocket + inward * 9.0f));
+  Fix64Vec3 suggestedAt;
+  Vector3 suggested;
+  Vector2 spinSuggested;
+  float elevationSuggested = 0.0f;
+  ASSERT_TRUE(rules->CurrentPlayer()->TryGetTargetHit(1, suggestedAt, suggested, spinSuggested, elevationSuggested));
+  const Fix64Vec3 cueBallAt = ballsById[0]->Position();
+  cue->SetSidingPoint({0.0f, 0.0f});
+  EngineTest::LogCapture log;
+  cue->AutoAimBall(target);
+  // A suggestion that would move the cue ball or use spin or elevation is
+  // reported in three lines, and only its direction is taken.
+  const bool more = Vector3(suggestedAt) != Vector3(cueBallAt) || spinSuggested != Vector2{0.0f, 0.0f} ||
+                    elevationSuggested != 0.0f;
+  int lines = 0;
+  for (const auto& e : log.Entries()) lines += e.message.rfind("[Pool] Auto aim suggests", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(lines, more ? 3 : 0);
+  const Vector3 expected = suggested.Normalized();
+  EXPECT_NEAR(cue->AimDirection().x, expected.x, 1e-6f);
+  EXPECT_NEAR(cue->AimDirection().z, expected.z, 1e-6f);
+  EXPECT_EQ(ballsById[0]->Position(), cueBallAt);
+  EXPECT_EQ(cue->SidingPoint(), (Vector2{0.0f, 0.0f}));
+  EXPECT_EQ(cue->CueAngle(), 0.0f);
+}
+
 }  // namespace
 }  // namespace ControlTest
