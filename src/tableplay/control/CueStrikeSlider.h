@@ -51,6 +51,9 @@ class CueStrikeSlider : public ControlUnit {
   void OnPointerDown(const Engine::PointerEventData& event) override;
   void OnPointerUp(const Engine::PointerEventData& event) override;
 
+  // The pointer's drag events are not used: the frame step reads the
+  // pointer while the knob is pressed.
+  using ControlUnit::OnDrag;
   // One drag step of delta pixels of vertical pointer movement.
   void OnDrag(float delta);
   void ShowUI();
