@@ -21,6 +21,19 @@ inline std::size_t SequenceLength(unsigned char lead) {
   return 4;
 }
 
+// The length of the leading run of ASCII bytes, eight at a time.
+std::size_t AsciiPrefix(std::string_view text) {
+  std::size_t at = 0;
+  while (at + 8 <= text.size()) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    at += 8;
+  }
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  return at;
+}
+
 }  // namespace
 
 SocketFrameReader::Status SocketFrameReader::Feed(std::string_view bytes, std::vector<std::string>& out) {
@@ -31,7 +44,12 @@ SocketFrameReader::Status SocketFrameReader::Feed(std::string_view bytes, std::v
     Compact();
     return Status::Ok;
   }
-  decoder_.Decode(bytes, pending_);
+  // ASCII needs no decoding: with nothing kept in the decoder, the leading
+  // ASCII bytes of the chunk are appended as they are.
+  std::size_t ascii = 0;
+  if (decoder_.PendingBytes() == 0) ascii = AsciiPrefix(bytes);
+  pending_.append(bytes.substr(0, ascii));
+  if (ascii < bytes.size()) decoder_.Decode(bytes.substr(ascii), pending_);
   const Status status = ParseLengths(out);
   if (status == Status::Ok) Compact();
   return status;
@@ -105,6 +123,12 @@ SocketFrameReader::Status SocketFrameReader::ParseLengths(std::vector<std::strin
     bool splitPair = false;
     while (units < length) {
       if (at >= body.size()) return Status::Ok;  // not all there yet
+      const std::size_t run = AsciiPrefix(body.substr(at, static_cast<std::size_t>(std::min<uint64_t>(length - units, body.size() - at))));
+      if (run > 0) {
+        at += run;
+        units += run;
+        continue;
+      }
       const std::size_t n = SequenceLength(static_cast<unsigned char>(body[at]));
       if (at + n > body.size()) return Status::Ok;
       if (n == 4) {

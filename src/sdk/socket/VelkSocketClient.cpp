@@ -111,13 +111,10 @@ struct VelkSocketClient::Inbox {
   void OnMsg(const std::string& body) {
     try {
       const int64_t now = VelkSocketClient::WallClock();
-      std::string text = body;
-      if (version == Lib::SocketProtocalVersion::ver1) std::erase(text, '\0');
-      text = Trim(text);
-      if (text.empty()) return;
-      Json json = version == Lib::SocketProtocalVersion::ver2 ? string2json(text) : decode(text);
-      const std::string ret = Wire::MemberText(json, "ret");
-      const std::string sn = Wire::MemberText(json, "sn");
+      std::optional<ReceivedMessage> message = ReadMessage(version, body);
+      if (!message) return;
+      const std::string& ret = message->ret;
+      const std::string& sn = message->sn;
       std::shared_ptr<RequestData> claimed;
       double cost = 0.0;
       if (!ret.empty() && !sn.empty()) {
@@ -132,7 +129,7 @@ struct VelkSocketClient::Inbox {
           cost = static_cast<double>(now - claimed->m_time);
         }
       }
-      Queue({SocketEventType::msg, std::move(text), std::move(claimed), std::move(json), cost});
+      Queue({SocketEventType::msg, std::move(message->text), std::move(claimed), std::move(message->json), cost});
     } catch (...) {
       if (report) report("VelkSDK.VelkSocketClient._onMsg", std::current_exception());
     }
@@ -301,6 +298,20 @@ int64_t VelkSocketClient::WallClock() {
     clock = ClockFunction();
   }
   return clock ? clock() : DeviceLocalMs();
+}
+
+std::optional<VelkSocketClient::ReceivedMessage> VelkSocketClient::ReadMessage(Lib::SocketProtocalVersion version,
+                                                                              const std::string& body) {
+  std::string text = body;
+  if (version == Lib::SocketProtocalVersion::ver1) std::erase(text, '\0');
+  text = Trim(text);
+  if (text.empty()) return std::nullopt;
+  ReceivedMessage message;
+  message.json = version == Lib::SocketProtocalVersion::ver2 ? string2json(text) : decode(text);
+  message.ret = Wire::MemberText(message.json, "ret");
+  message.sn = Wire::MemberText(message.json, "sn");
+  message.text = std::move(text);
+  return message;
 }
 
 VelkSocketClient::Json VelkSocketClient::string2json(const std::string& text) {

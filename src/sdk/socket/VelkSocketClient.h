@@ -107,6 +107,19 @@ class VelkSocketClient {
   // Requests waiting for their reply or time-out.
   std::size_t PendingRequests() const;
 
+  // One received message as the client reads it: with ver1 every NUL is
+  // removed; surrounding white space is trimmed; ver2 parses the text as
+  // JSON, ver1 decodes it (Base64, then JSON); "ret" and "sn" are read as
+  // text. Nothing for a text that is empty after trimming; raises on one
+  // that does not decode.
+  struct ReceivedMessage {
+    std::string text;  // the trimmed text
+    Json json;
+    std::string ret;
+    std::string sn;
+  };
+  static std::optional<ReceivedMessage> ReadMessage(Lib::SocketProtocalVersion version, const std::string& body);
+
   static Json string2json(const std::string& text);  // raises on a text that is not JSON
   static std::string encode(const Json& json);
   static Json decode(const std::string& text);  // raises on bad Base64 or JSON
