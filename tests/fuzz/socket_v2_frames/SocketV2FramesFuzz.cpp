@@ -45,9 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(package.has_value());  // a message read with the width fits it
     again += *package;
   }
+  // A last message behind them: a ver2 reader holds back a pending text of
+  // exactly the width (an empty message's prefix) until more arrives.
+  again += *writer.Package("end");
   Lib::SocketFrameReader reread(version, width);
   std::vector<std::string> back;
   FUZZ_CHECK(reread.Feed(again, back) == Lib::SocketFrameReader::Status::Ok);
+  FUZZ_CHECK(back.size() == messages.size() + 1 && back.back() == "end");
+  back.pop_back();
   FUZZ_CHECK(back == messages);
   return 0;
 }
