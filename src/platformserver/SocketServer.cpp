@@ -314,6 +314,17 @@ void SocketServer::Serve(std::shared_ptr<Connection> connection) {
       break;
     }
   }
+  if (closing && !stopping_) {
+    // A scripted close ends the writing side first and reads what the client
+    // still sends, so that the last reply is not lost to a reset.
+    ::shutdown(fd, SHUT_WR);
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
+    while (Clock::now() < until) {
+      pollfd waiting{fd, POLLIN, 0};
+      if (::poll(&waiting, 1, 50) <= 0) continue;
+      if (::recv(fd, buffer.data(), buffer.size(), 0) <= 0) break;
+    }
+  }
   {
     std::lock_guard<std::mutex> lock(connection->writeMutex);
     ::shutdown(fd, SHUT_RDWR);

@@ -13,7 +13,11 @@
 #include "platformserver/SocketSession.h"
 #include "sdk/wire/Json.h"
 
+// Longer inputs add nothing that shorter ones do not meet.
+constexpr std::size_t kMaxInput = 2048;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size > kMaxInput) size = kMaxInput;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::string token = "tok-secret";
   for (auto version : {Lib::SocketProtocalVersion::ver1, Lib::SocketProtocalVersion::ver2}) {

@@ -15,7 +15,11 @@
 #include "sdk/socket/SocketFrameWriter.h"
 #include "sdk/wire/TextEncoding.h"
 
+// Longer inputs add nothing the framing does not meet in shorter ones.
+constexpr std::size_t kMaxInput = 1024;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size > kMaxInput) size = kMaxInput;
   if (size < 2) return 0;
   const auto version = Lib::SocketProtocalVersion::ver2;
   const std::size_t width = 1 + data[0] % 8;

@@ -327,11 +327,17 @@ TEST_F(VelkSocketClientTest, RepliesBeforeTheServerClosesWithinOneFrameAreNotLos
   VelkSocketClient& client = MakeClient();
   Record record;
   ConnectReady(client, server.Port(), record);
+  // The server answers the last of five requests and closes at once.
   SocketServer::Script script;
   script.closeAfterReply = true;
+  script.answer = [](const Json& request, const std::string&) {
+    return request["data"]["n"] == 4 ? SocketServer::Answer::Now : SocketServer::Answer::Never;
+  };
   server.SetScript(script);
   std::vector<Outcome> outcomes(5);
-  for (std::size_t i = 0; i < outcomes.size(); ++i) client.sendCmd("alive", std::nullopt, std::nullopt, Into(outcomes[i]));
+  for (std::size_t i = 0; i < outcomes.size(); ++i) {
+    client.sendCmd("move", Json{{"n", i}}, std::nullopt, Into(outcomes[i]));
+  }
   // The reply and the close both arrive before the next frame.
   ASSERT_TRUE(WaitFor([&] { return !client.IsConnected(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -341,9 +347,9 @@ TEST_F(VelkSocketClientTest, RepliesBeforeTheServerClosesWithinOneFrameAreNotLos
     return calls == 5 && record.closes == 1;
   }));
   FramesUntil([] { return false; }, 20);
-  EXPECT_EQ(outcomes[0].calls, 1);
-  EXPECT_EQ(outcomes[0].code, 0);
-  for (std::size_t i = 1; i < outcomes.size(); ++i) {
+  EXPECT_EQ(outcomes[4].calls, 1);
+  EXPECT_EQ(outcomes[4].code, 0);
+  for (std::size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(outcomes[i].calls, 1);
     EXPECT_EQ(outcomes[i].code, -1);
   }
