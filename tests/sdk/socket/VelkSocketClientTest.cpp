@@ -200,6 +200,23 @@ TEST_F(VelkSocketClientTest, RepliesMatchBySerialAndCommand) {
   EXPECT_EQ(wrong.code, -1);
 }
 
+TEST_F(VelkSocketClientTest, WithATimeOutBelow1ARequestNeverTimesOut) {
+  SocketServer& server = StartServer();
+  SocketServer::Script script;
+  script.answer = [](const Json&, const std::string&) { return SocketServer::Answer::Never; };
+  server.SetScript(script);
+  VelkSocketClient& client = MakeClient(nullptr, Lib::SocketProtocalVersion::ver2, 0, 3000, 0);
+  Record record;
+  ConnectReady(client, server.Port(), record);
+  Outcome outcome;
+  client.sendCmd("alive", std::nullopt, std::nullopt, Into(outcome));
+  ASSERT_TRUE(FramesUntil([&] { return server.Requests() == 2; }));
+  wallClock_.Advance(3'600'000);
+  FramesUntil([] { return false; }, 60);
+  EXPECT_EQ(outcome.calls, 0);
+  EXPECT_EQ(client.PendingRequests(), 1u);
+}
+
 TEST_F(VelkSocketClientTest, TwentyMessagesInOneReadReachTheCallbackOverTwoFrames) {
   SocketServer& server = StartServer();
   VelkSocketClient& client = MakeClient();
