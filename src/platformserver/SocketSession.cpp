@@ -9,7 +9,7 @@ namespace {
 SocketSession::Json Reply(const SocketSession::Json& request, const std::string& cmd, int status) {
   SocketSession::Json reply = SocketSession::Json::object();
   reply["ret"] = cmd;
-  reply["sn"] = request.contains("sn") ? request["sn"] : SocketSession::Json();
+  reply["sn"] = request["sn"];
   reply["data"] = SocketSession::Json{{"status", status}};
   return reply;
 }
@@ -29,7 +29,8 @@ SocketSession::Outcome SocketSession::Handle(std::string_view message) {
     text = std::move(*decoded);
   }
   std::optional<Json> request = Velk::Wire::ParseJson(text);
-  if (!request || !request->is_object() || !request->contains("cmd") || !(*request)["cmd"].is_string()) {
+  if (!request || !request->is_object() || !request->contains("cmd") || !(*request)["cmd"].is_string() ||
+      !request->contains("sn") || !(*request)["sn"].is_number_integer()) {
     ++bad_;
     outcome.bad = true;
     return outcome;

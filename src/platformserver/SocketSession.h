@@ -12,7 +12,8 @@
 // Other commands of an authorised connection are answered with
 // {"status":404} until their services exist. Before authorisation nothing but
 // "auth" is answered. A message that is not a request object (bad Base64, not
-// JSON, no text "cmd") is answered with nothing and counted as bad.
+// JSON, no text "cmd", no integer "sn") is answered with nothing and counted
+// as bad, so an answer never echoes anything but the command and a number.
 //
 // Tokens never leave the session: nothing it returns carries one.
 
