@@ -1,10 +1,13 @@
 // The runner of the local servers as a program: it starts on a new data
 // folder, prints that it is ready and stops cleanly on SIGTERM and SIGINT.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -128,6 +131,43 @@ TEST(PlatformServerRunnerAccountsTest, ReportsTheAccountsOfAnExistingFolder) {
   EXPECT_EQ(runner.Wait(), 0);
 }
 
+// The socket server of the runner answers an authorisation of a stored
+// account on a raw TCP connection (version 2, 4-digit prefix).
+TEST(PlatformServerRunnerSocketTest, TheSocketPortServesAuthorisation) {
+  EngineTest::TemporaryDataHome home;
+  {
+    PlatformServer::AccountStore store(home.Path());
+    store.AddAccount("1001", "secret-a");
+  }
+  RunningProgram runner({"--data", home.Path().string(), "--socket-port", "0"});
+  ASSERT_TRUE(runner.WaitForLine("platformserver: ready")) << runner.Output();
+  const std::string marker = "platformserver: socket listening on 127.0.0.1:";
+  const std::size_t at = runner.Output().find(marker);
+  ASSERT_NE(at, std::string::npos) << runner.Output();
+  const int port = std::stoi(runner.Output().substr(at + marker.size()));
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::string request = R"({"cmd":"auth","sn":77,"data":{"velk_id":"1001","velk_token":"secret-a"}})";
+  const std::string package = "00" + std::to_string(request.size()) + request;
+  ASSERT_EQ(send(fd, package.data(), package.size(), 0), static_cast<ssize_t>(package.size()));
+  const std::string expected = R"({"ret":"auth","sn":77,"data":{"status":0}})";
+  std::string reply;
+  char buffer[256];
+  while (reply.size() < 4 + expected.size()) {
+    const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    reply.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(fd);
+  EXPECT_EQ(reply, "00" + std::to_string(expected.size()) + expected);
+  runner.Signal(SIGTERM);
+  EXPECT_EQ(runner.Wait(), 0);
+}
+
 struct BadLineCase {
   const char* name;
   std::vector<std::string> args;
@@ -137,6 +177,8 @@ const BadLineCase kBadLines[] = {
     {"NoDataFolder", {}},
     {"DataWithoutItsFolder", {"--data"}},
     {"UnknownFlag", {"--data", "/tmp/x", "--bind", "0.0.0.0"}},
+    {"SocketPortOutOfRange", {"--data", "/tmp/x", "--socket-port", "70000"}},
+    {"SocketPortNotANumber", {"--data", "/tmp/x", "--socket-port", "80a"}},
 };
 
 class PlatformServerRunnerLineTest : public ::testing::TestWithParam<BadLineCase> {};

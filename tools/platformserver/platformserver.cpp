@@ -1,7 +1,10 @@
 // platformserver: runs the local platform servers on one data folder until
 // SIGINT or SIGTERM.
 //
-//   platformserver --data DIR
+//   platformserver --data DIR [--socket-port PORT]
+//
+// --socket-port starts the socket server (raw TCP, framing version 2 with
+// the client's 4-digit prefix) on PORT (0: a free one).
 //
 // Every server binds 127.0.0.1 only. Standard output gets one line per
 // server with the port it bound (a port of 0 on the command line takes a
@@ -12,18 +15,21 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platformserver/ServerHost.h"
+#include "platformserver/SocketServer.h"
 
 namespace {
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR\n", problem);
+  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR [--socket-port PORT]\n", problem);
   return 2;
 }
 
@@ -31,12 +37,19 @@ int Usage(const char* problem) {
 
 int main(int argc, char** argv) {
   std::filesystem::path data;
+  int socketPort = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--data" && i + 1 < argc) {
       data = argv[++i];
+    } else if (arg == "--socket-port" && i + 1 < argc) {
+      const std::string value = argv[++i];
+      char* end = nullptr;
+      const long port = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || port < 0 || port > 65535) return Usage(("bad port " + value).c_str());
+      socketPort = static_cast<int>(port);
     } else if (arg == "-h" || arg == "--help") {
-      std::printf("usage: platformserver --data DIR\n");
+      std::printf("usage: platformserver --data DIR [--socket-port PORT]\n");
       return 0;
     } else {
       return Usage(("unknown or incomplete argument " + std::string(arg)).c_str());
@@ -54,6 +67,10 @@ int main(int argc, char** argv) {
 
   try {
     PlatformServer::ServerHost host(data);
+    if (socketPort >= 0) {
+      host.Add(std::make_unique<PlatformServer::SocketServer>(host.Accounts(), PlatformServer::SocketServer::Options{}),
+               static_cast<uint16_t>(socketPort));
+    }
     std::printf("platformserver: data folder %s, %zu accounts\n", data.c_str(), host.Accounts().Accounts().size());
     for (const auto& started : host.Start()) {
       std::printf("platformserver: %s listening on %s:%u\n", started.name.c_str(),

@@ -1,0 +1,196 @@
+#pragma once
+// VelkSocketClient: the platform's socket protocol over one transport
+// connection (Lib::SocketClient).
+//
+// It connects and authorises the connection with the platform id and token
+// of a VelkClient ({"cmd":"auth","sn":…,"data":{"velk_id":…,"velk_token":…}},
+// authorised when the reply's "data" has "status" 0), sends requests with
+// serial numbers ({"cmd","sn","data"?,"sys"?}; ver2 sends the JSON text, ver1
+// its Base64), matches a reply ("ret" = the request's "cmd", "sn" = its
+// serial number) to its request, optionally sends the heartbeat "alive", and
+// delivers every event on the main thread.
+//
+// Every request with a callback gets exactly one callback: 0 with the reply,
+// -1 after the request time-out without one (or when the connection ends
+// before it), -2 when sent without a connection. A reply is claimed on the
+// receive thread in one step under the table's write lock, so a reply and a
+// time-out arriving together give one callback; a claimed request's callback
+// fires with its reply whether or not a message callback is set, and when the
+// connection ends with events still queued, the request callbacks of the
+// dropped messages fire first, then the close callback.
+//
+// Threads: the transport's receive thread runs only _onOpen, _onMsg (parsing
+// and the claim) and _onClose, each of which queues one event for the
+// main-thread pump (mainProcess: at most iPackagePerFrame events per frame);
+// their errors reach the main thread through Loom. Everything else (serial
+// numbers, sending, the caller's callbacks, the routines on
+// VelkUtility::StartAsync) runs on the main thread. What the receive thread
+// touches lives in the Inbox, shared with it, so the client may be destroyed
+// on the main thread at any time; its routines then end on their next frame
+// without calling anything.
+//
+// Error lines are the source, " \n " and the exception's message (C++
+// exceptions carry no stack trace). No line carries a package's text.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "engine/Routine.h"
+#include "sdk/VelkClient.h"
+#include "sdk/socket/ConcurrentSortedDictionary.h"
+#include "sdk/socket/SocketClient.h"
+#include "sdk/socket/SocketProtocalVersion.h"
+#include "sdk/wire/Json.h"
+
+namespace Velk {
+
+class VelkSocketClient {
+ public:
+  using Json = Wire::Json;
+  using CallBackSocketEvent = std::function<void(VelkSocketClient* client)>;
+  using CallBackSocketData = std::function<void(VelkSocketClient* client, const Json& json)>;
+  using CallBackSocketWithError = std::function<void(VelkSocketClient* client, const std::optional<Json>& json,
+                                                     int32_t errorCode, const Json& cmd_json, double costTimeMS)>;
+  using CallBackSocketErrorEvent =
+      std::function<void(VelkSocketClient* client, const std::string& source, std::exception_ptr ex)>;
+
+  enum class SocketEventType : int32_t { open = 0, auth = 1, msg = 2, close = 3, error = 4 };
+
+  // One pending request. m_isWaiting changes only under the table's write
+  // lock; the other fields are fixed once the request is recorded.
+  struct RequestData {
+    std::string m_cmd_key;
+    bool m_isWaiting = true;
+    Json m_json;
+    CallBackSocketWithError m_callback;
+    int64_t m_time = 0;  // local wall-clock milliseconds (WallClock)
+  };
+
+  // One queued event of a raw-TCP connection.
+  struct SocketEvent {
+    SocketEventType m_type = SocketEventType::open;
+    std::optional<std::string> m_data;  // the message text, or the auth reply's text
+    std::shared_ptr<RequestData> m_reqData;
+    std::optional<Json> m_respJson;
+    double m_costTimeMS = 0.0;
+  };
+
+  // What the transport's receive thread shares with the client.
+  struct Inbox;
+
+  // Raises std::invalid_argument "velkclient is null" without a client.
+  VelkSocketClient(std::shared_ptr<VelkClient> velkclient, int32_t bufferSize, int32_t timeoutMS,
+                   int32_t aliveTimeoutMS, bool isWebSocket, int32_t iConnectTimeoutMS,
+                   Lib::SocketProtocalVersion iProtocalVersion, std::map<std::string, std::string> dictIPMap,
+                   bool isSocketNoDelay, bool bIsIPV6, int32_t iPackagePerFrame);
+  VelkSocketClient(const VelkSocketClient&) = delete;
+  VelkSocketClient& operator=(const VelkSocketClient&) = delete;
+  ~VelkSocketClient();
+
+  bool IsConnected() const;
+  void tryConnect(const std::string& ip, int32_t port, bool isWebSocketSecure, CallBackSocketEvent onOpen,
+                  CallBackSocketData onMsg, CallBackSocketEvent onClose, CallBackSocketErrorEvent onError);
+  void sendCmd(const std::string& cmd, const std::optional<Json>& data = std::nullopt,
+               const std::optional<std::string>& sysname = std::nullopt, CallBackSocketWithError callback = nullptr);
+  void sendMsg(const std::string& text);
+  void closeSocket();
+  std::shared_ptr<Lib::SocketClient> getSocketClient() const;
+
+  // Requests waiting for their reply or time-out.
+  std::size_t PendingRequests() const;
+
+  // One received message as the client reads it: with ver1 every NUL is
+  // removed; surrounding white space is trimmed; ver2 parses the text as
+  // JSON, ver1 decodes it (Base64, then JSON); "ret" and "sn" are read as
+  // text. Nothing for a text that is empty after trimming; raises on one
+  // that does not decode.
+  struct ReceivedMessage {
+    std::string text;  // the trimmed text
+    Json json;
+    std::string ret;
+    std::string sn;
+  };
+  static std::optional<ReceivedMessage> ReadMessage(Lib::SocketProtocalVersion version, const std::string& body);
+
+  static Json string2json(const std::string& text);  // raises on a text that is not JSON
+  static std::string encode(const Json& json);
+  static Json decode(const std::string& text);  // raises on bad Base64 or JSON
+
+  // The next serial number (main thread).
+  static int64_t getSN();
+  // The local wall-clock time in milliseconds (local time read as if it were
+  // UTC), which serial numbers and request ages read; a test may replace it
+  // (an empty function restores the device clock).
+  static void SetWallClock(std::function<int64_t()> clock);
+  static int64_t WallClock();
+  // Restarts the serial counter (tests).
+  static void ResetSerials() { SN_SEED = 0; }
+
+  // The eleven settings, as given.
+  int32_t BufferSize() const { return m_bufferSize; }
+  int32_t TimeoutMS() const { return m_timeout; }
+  int32_t AliveTimeoutMS() const { return m_alivetimeout; }
+  bool IsWebSocket() const { return m_bIsWebSocket; }
+  int32_t ConnectTimeoutMS() const { return m_iConnectTimeoutMS; }
+  Lib::SocketProtocalVersion Version() const { return m_pVersion; }
+  const std::map<std::string, std::string>& IPMap() const { return m_dictIPMap; }
+  bool IsSocketNoDelay() const { return m_bIsSocketNoDelay; }
+  bool IsIPV6() const { return m_bIsIPV6; }
+  int32_t PackagePerFrame() const { return m_iPackagePerFrame; }
+
+ private:
+  Engine::Routine mainProcess(std::weak_ptr<int> life);
+  Engine::Routine sendProcess(std::weak_ptr<int> life);
+  Engine::Routine aliveProcess(std::weak_ptr<int> life);
+  Engine::Routine _WaitCloseTimeout(std::weak_ptr<int> life);
+
+  void _callback_onAuth(const std::optional<Json>& json, int32_t errorCode);
+  void _onError(const std::string& source, std::exception_ptr ex);
+  // Reports from any thread: direct on the main thread, else through Loom.
+  void ReportAnyThread(const std::string& source, std::exception_ptr ex);
+  void SendAuth();
+  void HandleAuthEvent(const SocketEvent& event);
+  void HandleMsgEvent(const SocketEvent& event);
+  void FireOpen(bool success);
+  void FireClose();
+  void CloseAndDropTransport();
+  void FireRequest(const std::shared_ptr<RequestData>& request, const std::optional<Json>& json, int32_t code,
+                   double cost, const char* source);
+
+  static inline int64_t SN_SEED = 0;
+  static inline std::shared_ptr<VelkClient> VELKCLIENT;
+
+  bool m_isClosed = false;
+  std::shared_ptr<VelkClient> m_velkclient;
+  std::string m_ip;
+  int32_t m_port = 0;
+  int32_t m_bufferSize;
+  int32_t m_iConnectTimeoutMS;
+  int32_t m_timeout;
+  int32_t m_alivetimeout;
+  bool m_bIsWebSocket;
+  bool m_bIsIPV6;
+  std::map<std::string, std::string> m_dictIPMap;
+  CallBackSocketData m_cbOnMsg;
+  CallBackSocketEvent m_cbOnOpen;
+  CallBackSocketEvent m_cbOnClose;
+  CallBackSocketErrorEvent m_cbonError;
+  Lib::SocketProtocalVersion m_pVersion;
+  bool m_bIsSocketNoDelay;
+  int32_t m_iPackagePerFrame;
+
+  std::shared_ptr<Inbox> inbox_;
+  // Held by this client alone; the routines and queued reports hold weak
+  // copies and do nothing once it is gone (checked on the main thread).
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+};
+
+}  // namespace Velk
