@@ -1,8 +1,9 @@
 // platformserver: runs the local platform servers on one data folder until
 // SIGINT or SIGTERM.
 //
-//   platformserver --data DIR
+//   platformserver --data DIR [--http-port PORT]
 //
+// --http-port runs the HTTP server on that port (0: any free port).
 // Every server binds 127.0.0.1 only. Standard output gets one line per
 // server with the port it bound (a port of 0 on the command line takes a
 // free one), then "platformserver: ready"; on SIGINT or SIGTERM the servers
@@ -12,18 +13,21 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platformserver/HttpServer.h"
 #include "platformserver/ServerHost.h"
 
 namespace {
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR\n", problem);
+  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR [--http-port PORT]\n", problem);
   return 2;
 }
 
@@ -31,12 +35,17 @@ int Usage(const char* problem) {
 
 int main(int argc, char** argv) {
   std::filesystem::path data;
+  long httpPort = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--data" && i + 1 < argc) {
       data = argv[++i];
+    } else if (arg == "--http-port" && i + 1 < argc) {
+      char* end = nullptr;
+      httpPort = std::strtol(argv[++i], &end, 10);
+      if (*end != '\0' || httpPort < 0 || httpPort > 65535) return Usage("--http-port needs a port number");
     } else if (arg == "-h" || arg == "--help") {
-      std::printf("usage: platformserver --data DIR\n");
+      std::printf("usage: platformserver --data DIR [--http-port PORT]\n");
       return 0;
     } else {
       return Usage(("unknown or incomplete argument " + std::string(arg)).c_str());
@@ -54,6 +63,9 @@ int main(int argc, char** argv) {
 
   try {
     PlatformServer::ServerHost host(data);
+    if (httpPort >= 0) {
+      host.Add(std::make_unique<PlatformServer::HttpServer>(host.Accounts()), static_cast<uint16_t>(httpPort));
+    }
     std::printf("platformserver: data folder %s, %zu accounts\n", data.c_str(), host.Accounts().Accounts().size());
     for (const auto& started : host.Start()) {
       std::printf("platformserver: %s listening on %s:%u\n", started.name.c_str(),
