@@ -5,7 +5,6 @@
 #include "sdk/wire/Base64.h"
 #include "sdk/wire/Envelope.h"
 #include "sdk/wire/HmacSha1.h"
-#include "sdk/wire/TextEncoding.h"
 
 namespace PlatformServer {
 
@@ -25,12 +24,17 @@ DecodedEnvelope Refuse(Outcome outcome, std::string reason) {
 
 DecodedEnvelope DecodeEnvelope(std::string_view bodyBytes, std::string_view key) {
   if (bodyBytes.size() % 2 != 0) return Refuse(Outcome::Malformed, "the body is not whole UTF-16 units");
-  const std::u16string units = Velk::Wire::Utf16FromLittleEndianBytes(bodyBytes);
-  for (char16_t unit : units) {
-    // Base64 is ASCII: anything else cannot be an envelope.
-    if (unit > 0x7F) return Refuse(Outcome::Malformed, "the body is not ASCII");
+  // Base64 is ASCII, so every unit of an envelope is an ASCII character with
+  // a zero high byte; its text is the low bytes.
+  std::string text(bodyBytes.size() / 2, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char low = bodyBytes[2 * i];
+    if (bodyBytes[2 * i + 1] != '\0' || static_cast<unsigned char>(low) > 0x7F) {
+      return Refuse(Outcome::Malformed, "the body is not ASCII text in UTF-16LE");
+    }
+    text[i] = low;
   }
-  return DecodeEnvelopeText(Velk::Wire::Utf16ToUtf8(units), key);
+  return DecodeEnvelopeText(text, key);
 }
 
 DecodedEnvelope DecodeEnvelopeText(std::string_view bodyText, std::string_view key) {
