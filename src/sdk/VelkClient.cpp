@@ -101,31 +101,9 @@ Engine::Routine CommandRoutine(Exchange x, bool drt) {
     Call(x, ResultStatus::NetworkError, x.velkData);
     co_return;
   }
-  const std::string& reply = x.conn->text();
-  if (reply.empty()) {
-    if (drt) {
-      EndRecording();
-      Call(x, ResultStatus::Ok, std::nullopt);
-    } else {
-      Call(x, ResultStatus::InvalidToken, x.velkData);
-    }
-    co_return;
-  }
-  std::optional<Json> decoded = DecodeOrLog(reply);
-  if (!decoded) {
-    if (drt) EndRecording();
-    Call(x, ResultStatus::NetworkError, x.velkData);
-    co_return;
-  }
-  EndRecording();
-  if (drt) {
-    Call(x, ResultStatus::Ok, std::move(decoded));
-    co_return;
-  }
-  Json& object = *decoded;
-  if (!object.contains("cmd_data")) object["cmd_data"] = Json::object();
-  const Json& cmdData = object["cmd_data"];
-  Call(x, ResultStatus::Ok, cmdData.is_object() ? std::optional<Json>(cmdData) : std::nullopt);
+  const VelkClient::ReplyResult result = VelkClient::CommandReply(x.conn->text(), drt);
+  if (drt || result.decoded) EndRecording();
+  Call(x, result.status, result.usesRequest ? x.velkData : result.data);
 }
 
 }  // namespace
@@ -245,6 +223,31 @@ std::string VelkClient::buildVelkSign(std::string_view data) const {
 std::string VelkClient::encodeRequest(const Json& request) const {
   if (shared_->velkKey.empty()) throw VelkException("buildVelkSign fail: no velkKey");
   return Wire::EncodeEnvelope(Wire::JsonText(request), shared_->velkKey);
+}
+
+VelkClient::ReplyResult VelkClient::CommandReply(std::string_view reply, bool drt) {
+  ReplyResult result;
+  if (reply.empty()) {
+    result.status = drt ? ResultStatus::Ok : ResultStatus::InvalidToken;
+    result.usesRequest = !drt;
+    return result;
+  }
+  std::optional<Json> decoded = DecodeOrLog(reply);
+  if (!decoded) {
+    result.status = ResultStatus::NetworkError;
+    result.usesRequest = true;
+    return result;
+  }
+  result.decoded = true;
+  if (drt) {
+    result.data = std::move(decoded);
+    return result;
+  }
+  Json& object = *decoded;
+  if (!object.contains("cmd_data")) object["cmd_data"] = Json::object();
+  Json& cmdData = object["cmd_data"];
+  if (cmdData.is_object()) result.data = std::move(cmdData);
+  return result;
 }
 
 VelkClient::Json VelkClient::decodeRequest(std::string_view reply) {

@@ -138,6 +138,18 @@ class VelkClient {
   // with the reason and the reply's length.
   static Json decodeRequest(std::string_view reply);
 
+  // The result of a finished exchange's reply text for "command" (drt
+  // false) or "drtcmd": the status and the data passed, the request object
+  // standing in for the data where the request object is passed (usesRequest).
+  // A reply that does not decode writes its one error line here.
+  struct ReplyResult {
+    ResultStatus status = ResultStatus::Ok;
+    std::optional<Json> data;
+    bool usesRequest = false;
+    bool decoded = false;
+  };
+  static ReplyResult CommandReply(std::string_view reply, bool drt);
+
  private:
   // What outlives the client for its running routines.
   struct Shared {

@@ -57,6 +57,8 @@ class VelkLog {
     i12To24Hours, i1To2Days, i2To3Days, i3To7Days, i7To14Days, i14To30Days, iMoreThan30Days,
   };
 
+  class API;
+
   struct Record {
     std::string gameId;
     std::string cmdType;
