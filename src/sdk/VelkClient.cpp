@@ -76,7 +76,8 @@ std::optional<Json> DecodeOrLog(std::string_view reply) {
   }
 }
 
-Engine::Routine KeyRoutine(Exchange x, std::weak_ptr<void> client, std::shared_ptr<std::string> key) {
+// The key lands in the client's shared part, when the client still exists.
+Engine::Routine KeyRoutine(Exchange x, std::weak_ptr<std::string> key) {
   const Watch watch = StartWatched(x);
   co_await Engine::WaitUntil([conn = x.conn] { return conn->isDone(); });
   if (!EndWatched(x, watch)) co_return;
@@ -84,7 +85,7 @@ Engine::Routine KeyRoutine(Exchange x, std::weak_ptr<void> client, std::shared_p
     Call(x, ResultStatus::NetworkError, std::nullopt);
     co_return;
   }
-  if (!client.expired()) *key = x.conn->text();
+  if (const std::shared_ptr<std::string> target = key.lock()) *target = x.conn->text();
   Call(x, ResultStatus::Ok, std::nullopt);
 }
 
@@ -153,9 +154,8 @@ void VelkClient::getKey(VelkCallback callback, std::string_view gameUrl, std::st
   x.timeout = timeout < 0.0f ? DefaultTimeout : timeout;
   x.callback = std::move(callback);
   x.extraLocalData = std::move(extraLocalData);
-  // The key lands in the shared part, which a destroyed client lets go.
-  std::shared_ptr<std::string> key(shared_, &shared_->velkKey);
-  VelkUtility::StartAsync(KeyRoutine(std::move(x), std::weak_ptr<void>(shared_), std::move(key)));
+  const std::shared_ptr<std::string> key(shared_, &shared_->velkKey);
+  VelkUtility::StartAsync(KeyRoutine(std::move(x), key));
 }
 
 void VelkClient::SendCmd(std::string_view cmdId, std::string_view cmdName, Json cmdData, VelkCallback callback,

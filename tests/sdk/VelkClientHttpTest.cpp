@@ -74,6 +74,16 @@ TEST_F(VelkClientHttpTest, AKeyFetchFromAClosedPortIsANetworkError) {
   EXPECT_EQ(client_.velkKey(), "");
 }
 
+TEST_F(VelkClientHttpTest, AClientDestroyedWhileItsKeyIsFetchedStillGetsItsOneCallback) {
+  auto client = std::make_unique<VelkClient>();
+  client->getKey(Record(), url_);
+  client.reset();
+  ASSERT_TRUE(PumpUntil([&] { return !results_.empty(); }));
+  PumpFrames(10);
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0].status, ResultStatus::Ok);
+}
+
 TEST_F(VelkClientHttpTest, ACommandTravelsAsTheSignedEnvelopeInUtf16WithItsMembersInOrder) {
   LogIn();
   client_.SendCmd("test", "echo", Json{{"n", 1}}, Record(), "77", -1.0f, std::nullopt, Json{{"e", true}});
