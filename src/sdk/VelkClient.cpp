@@ -65,6 +65,13 @@ void EndRecording() {
   if (auto* quality = VelkClient::ConnectionQuality::Inst()) quality->endRecording();
 }
 
+// The wait for the exchange's end. Made here, outside the co_await
+// expression: g++ 12 destroys a temporary with non-trivial captures in a
+// co_await expression twice.
+Engine::WaitUntil Finished(const Exchange& x) {
+  return Engine::WaitUntil([conn = x.conn] { return conn->isDone(); });
+}
+
 // The decoded reply, or nothing after the one error line (the exception's
 // message names the reply's length, never its text).
 std::optional<Json> DecodeOrLog(std::string_view reply) {
@@ -79,7 +86,7 @@ std::optional<Json> DecodeOrLog(std::string_view reply) {
 // The key lands in the client's shared part, when the client still exists.
 Engine::Routine KeyRoutine(Exchange x, std::weak_ptr<std::string> key) {
   const Watch watch = StartWatched(x);
-  co_await Engine::WaitUntil([conn = x.conn] { return conn->isDone(); });
+  co_await Finished(x);
   if (!EndWatched(x, watch)) co_return;
   if (!x.conn->error().empty()) {
     Call(x, ResultStatus::NetworkError, std::nullopt);
@@ -92,7 +99,7 @@ Engine::Routine KeyRoutine(Exchange x, std::weak_ptr<std::string> key) {
 Engine::Routine CommandRoutine(Exchange x, bool drt) {
   StartRecording();
   const Watch watch = StartWatched(x);
-  co_await Engine::WaitUntil([conn = x.conn] { return conn->isDone(); });
+  co_await Finished(x);
   if (!EndWatched(x, watch)) {
     if (drt) EndRecording();
     co_return;

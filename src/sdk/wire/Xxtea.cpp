@@ -1,5 +1,6 @@
 #include "sdk/wire/Xxtea.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -56,11 +57,15 @@ void Decipher(std::vector<uint32_t>& v, const std::array<uint32_t, 4>& k) {
   }
 }
 
+// The words of a plain text of n bytes: its filled words and the length
+// word, two at least.
+std::size_t WordCount(std::size_t n) { return std::max<std::size_t>(2, (n + 3) / 4 + 1); }
+
 }  // namespace
 
 std::string XxteaEncrypt(std::string_view plain, std::string_view keyText) {
   if (plain.size() > 0xFFFFFFFFu - 8) throw XxteaError("xxtea: text too long");
-  std::vector<uint32_t> words((plain.size() + 3) / 4 + 1, 0u);
+  std::vector<uint32_t> words(WordCount(plain.size()), 0u);
   for (std::size_t i = 0; i < plain.size(); ++i) {
     words[i / 4] |= static_cast<uint32_t>(static_cast<uint8_t>(plain[i])) << (8 * (i % 4));
   }
@@ -80,9 +85,10 @@ std::string XxteaDecrypt(std::string_view cipher, std::string_view keyText) {
     words[i / 4] |= static_cast<uint32_t>(static_cast<uint8_t>(cipher[i])) << (8 * (i % 4));
   }
   Decipher(words, KeyWords(keyText));
-  const std::size_t room = 4 * (words.size() - 1);
   const std::size_t length = words.back();
-  if (length > room || length + 4 <= room) throw XxteaError("xxtea: the length word does not fit (wrong key?)");
+  if (length > 4 * (words.size() - 1) || WordCount(length) != words.size()) {
+    throw XxteaError("xxtea: the length word does not fit (wrong key?)");
+  }
   std::string plain(length, '\0');
   for (std::size_t i = 0; i < length; ++i) plain[i] = static_cast<char>(words[i / 4] >> (8 * (i % 4)));
   return plain;

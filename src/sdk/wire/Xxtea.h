@@ -7,8 +7,9 @@
 //   with zero bytes up to 16, read as four 32-bit words, little-endian.
 // - The plain bytes are filled with zero bytes to a multiple of four, read as
 //   little-endian 32-bit words, and followed by one word holding the plain
-//   length in bytes; so there are always at least two words (the cipher's
-//   least), and the length word tells the filling from the text.
+//   length in bytes, and by a zero word more when that makes only one (the
+//   empty text): the cipher needs two words at least, and the length word
+//   tells the filling from the text.
 // - The words are enciphered with XXTEA (Wheeler and Needham's corrected
 //   block TEA, delta 0x9E3779B9, 6 + 52/n rounds) and written back as
 //   little-endian bytes; the stored form is Base64 of those bytes.

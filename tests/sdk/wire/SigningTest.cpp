@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -102,7 +103,7 @@ TEST_P(XxteaTest, RoundTripsAndRefusesAnotherKey) {
   const std::string stored = XxteaEncryptToBase64(GetParam().plain, GetParam().key);
   EXPECT_EQ(XxteaDecryptBase64(stored, GetParam().key), GetParam().plain);
   const std::string cipher = Base64Decode(stored);
-  EXPECT_EQ(cipher.size(), 4 * ((GetParam().plain.size() + 3) / 4 + 1));
+  EXPECT_EQ(cipher.size(), 4 * std::max<std::size_t>(2, (GetParam().plain.size() + 3) / 4 + 1));
   EXPECT_THROW(XxteaDecryptBase64(stored, "!" + GetParam().key), XxteaError);
 }
 INSTANTIATE_TEST_SUITE_P(Texts, XxteaTest, ::testing::ValuesIn(kXxteas),
