@@ -1,5 +1,6 @@
 #pragma once
-// VelkClient: the platform client's session identity.
+// VelkClient: the platform client: its session identity, the signing key,
+// and the signed requests to the platform's HTTP server.
 //
 // A new client has an empty identity (every text empty) and makes no
 // request. The identity is the login source and the identity's id and token
@@ -11,10 +12,43 @@
 // can be sent: 1 signing key, 2 login source, 4 login id, 8 login token,
 // 16 account number, 32 account code, 64 platform id, 128 platform token (a
 // bit is set while its field is empty), so a new client reads 255.
+//
+// Requests. getKey fetches the signing key (a GET of the base URL; the whole
+// reply is the key). SendCmd posts a "command" (it needs the whole session),
+// SendDrtCmd a "drtcmd" (it needs the key only). Every body is the signed
+// envelope of Wire::EncodeEnvelope; every reply is Base64 of a JSON object.
+// A wrong call raises VelkException at once; otherwise the request runs as a
+// routine on VelkUtility and ends in exactly one call of its callback:
+//   - Timeout, from the time-out monitor, when a positive time-out passed
+//     first (the late outcome is then dropped);
+//   - NetworkError for a transport failure or an HTTP error status, and for
+//     a reply that is not Base64 (after one error line that gives the reply's
+//     length, never its text);
+//   - for "command": InvalidToken for an empty reply, else Ok with the
+//     reply's "cmd_data" (an empty object when absent, nothing when it is not
+//     an object); the request object is the data of NetworkError and
+//     InvalidToken;
+//   - for "drtcmd": Ok with nothing for an empty reply, else Ok with the
+//     whole reply.
+// Each routine takes its own record off the monitor (never another request's
+// of the same serial number). No log line carries the key, a token or a body.
+//
+// The routines keep what they need: the client may be destroyed while its
+// requests run (a key that arrives then is dropped, the callback still runs).
+// Main thread only.
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "sdk/SerialNumber.h"
+#include "sdk/VelkConnModule.h"
+#include "sdk/wire/Json.h"
 
 namespace Velk {
 
@@ -29,7 +63,31 @@ class VelkClient {
   static constexpr int32_t kMissingVelkId = 64;
   static constexpr int32_t kMissingVelkToken = 128;
 
-  VelkClient() = default;
+  enum class ResultStatus : int32_t {
+    Ok = 0,
+    InvalidToken = 1,
+    Timeout = 2,
+    NetworkError = 3,
+    ThirdPartyCancel = 4,
+    ThirdPartyError = 5,
+    PemmoraDataError = 6,
+  };
+
+  using Json = Wire::Json;
+  // (velk type, status, data or nothing, serial number, the exchange, the
+  // caller's extra local data or nothing)
+  using VelkCallback = std::function<void(const std::string& velkType, ResultStatus status,
+                                          const std::optional<Json>& velkData, const std::string& sn,
+                                          const std::shared_ptr<VelkConnModule>& connModule,
+                                          const std::optional<Json>& extraLocalData)>;
+
+  class RequestMonitor;
+  class ConnectionQuality;
+  class VersionControl;
+
+  static constexpr std::string_view passwordString = "b5c02e9f7a13d84c6f0b2e91a7d35c48f6e0b19d";
+
+  VelkClient();
 
   // Sets the session directly: the account number and code, the platform id
   // (= the account number) and token, the login source, the login token (the
@@ -45,7 +103,7 @@ class VelkClient {
   const std::string& inviteCode() const { return inviteCode_; }
   const std::string& velkId() const { return velkId_; }
   const std::string& velkToken() const { return velkToken_; }
-  const std::string& velkKey() const { return velkKey_; }
+  const std::string& velkKey() const { return shared_->velkKey; }
 
   // The platform's base URL. The setter appends "/" when the value does not
   // already end with one (an empty value included).
@@ -54,7 +112,53 @@ class VelkClient {
 
   int32_t NetworkStatus() const;
 
+  // Seconds; -1: none. A negative time-out given to a request means this.
+  float DefaultTimeout = -1.0f;
+  // The headers of every POST, in this order.
+  VelkConnModule::HeaderTable jsonHeader{{"Content-type", "multipart/form-data"}, {"Accept", "text/plain"}};
+  SerialNumber serialNum;
+
+  void SetDefaultCmdCallback(std::string_view cmdId, std::string_view cmdName, VelkCallback callback);
+
+  void getKey(VelkCallback callback, std::string_view gameUrl, std::string sn = {}, float timeout = -1.0f,
+              std::optional<Json> extraLocalData = std::nullopt);
+  void SendCmd(std::string_view cmdId, std::string_view cmdName, Json cmdData, VelkCallback callback = {},
+               std::string sn = {}, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt,
+               std::optional<Json> extraData = std::nullopt);
+  void SendDrtCmd(std::string_view cmdId, std::string_view cmdName, Json cmdData, VelkCallback callback = {},
+                  std::string sn = {}, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt,
+                  std::optional<Json> extraData = std::nullopt);
+
+  // The envelope body text of the request object; VelkException
+  // "buildVelkSign fail: no velkKey" without a key.
+  std::string encodeRequest(const Json& request) const;
+  std::string buildVelkSign(std::string_view data) const;
+  // The JSON object of a reply text; a Base64 text that is not a JSON object
+  // gives an empty object; a text that is not Base64 raises VelkException
+  // with the reason and the reply's length.
+  static Json decodeRequest(std::string_view reply);
+
+  // The result of a finished exchange's reply text for "command" (drt
+  // false) or "drtcmd": the status and the data passed, the request object
+  // standing in for the data where the request object is passed (usesRequest).
+  // A reply that does not decode writes its one error line here.
+  struct ReplyResult {
+    ResultStatus status = ResultStatus::Ok;
+    std::optional<Json> data;
+    bool usesRequest = false;
+    bool decoded = false;
+  };
+  static ReplyResult CommandReply(std::string_view reply, bool drt);
+
  private:
+  // What outlives the client for its running routines.
+  struct Shared {
+    std::string velkKey;
+  };
+  enum class Path { Command, Drtcmd };
+  void Send(Path path, std::string_view cmdId, std::string_view cmdName, Json cmdData, VelkCallback callback,
+            std::string sn, float timeout, std::optional<Json> extraLocalData, std::optional<Json> extraData);
+
   std::string fromType_;
   std::string fromId_;
   std::string fromToken_;
@@ -62,8 +166,9 @@ class VelkClient {
   std::string inviteCode_;
   std::string velkId_;
   std::string velkToken_;
-  std::string velkKey_;
   std::string gameUrl_;
+  std::shared_ptr<Shared> shared_;
+  std::map<std::pair<std::string, std::string>, VelkCallback> defaultCmdCallbacks_;
 };
 
 }  // namespace Velk

@@ -20,6 +20,7 @@
 
 #include "engine/RuntimeFixture.h"
 #include "platformserver/AccountStore.h"
+#include "sdk/VelkConnModule.h"
 
 extern char** environ;
 
@@ -190,6 +191,34 @@ TEST_P(PlatformServerRunnerLineTest, ABadCommandLineEndsWithStatus2) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BadLines, PlatformServerRunnerLineTest, ::testing::ValuesIn(kBadLines),
+                         [](const ::testing::TestParamInfo<BadLineCase>& p) { return std::string(p.param.name); });
+
+// The HTTP server of --http-port: a free port when 0, and it answers the key.
+TEST(PlatformServerRunnerHttpTest, ServesTheKeyOnTheHttpPort) {
+  EngineTest::TemporaryDataHome home;
+  RunningProgram runner({"--data", home.Path().string(), "--http-port", "0"});
+  ASSERT_TRUE(runner.WaitForLine("platformserver: ready")) << runner.Output();
+  const std::string prefix = "platformserver: http listening on 127.0.0.1:";
+  const std::size_t at = runner.Output().find(prefix);
+  ASSERT_NE(at, std::string::npos) << runner.Output();
+  const int port = std::stoi(runner.Output().substr(at + prefix.size()));
+  Velk::VelkConnModule get("http://127.0.0.1:" + std::to_string(port) + "/");
+  get.getModule();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!get.isDone() && std::chrono::steady_clock::now() < deadline) usleep(1000);
+  EXPECT_EQ(get.error(), "");
+  EXPECT_GE(get.text().size(), 16u);
+  runner.Signal(SIGTERM);
+  EXPECT_EQ(runner.Wait(), 0);
+}
+
+const BadLineCase kBadHttpLines[] = {
+    {"HttpPortNotANumber", {"--data", "/tmp/x", "--http-port", "web"}},
+    {"HttpPortTooLarge", {"--data", "/tmp/x", "--http-port", "70000"}},
+    {"HttpPortMissing", {"--data", "/tmp/x", "--http-port"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BadHttpLines, PlatformServerRunnerLineTest, ::testing::ValuesIn(kBadHttpLines),
                          [](const ::testing::TestParamInfo<BadLineCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -1,11 +1,12 @@
 // platformserver: runs the local platform servers on one data folder until
 // SIGINT or SIGTERM.
 //
-//   platformserver --data DIR [--socket-port PORT]
+//   platformserver --data DIR [--socket-port PORT] [--http-port PORT]
 //
 // --socket-port starts the socket server (raw TCP, framing version 2 with
 // the client's 4-digit prefix) on PORT (0: a free one).
 //
+// --http-port runs the HTTP server on that port (0: any free port).
 // Every server binds 127.0.0.1 only. Standard output gets one line per
 // server with the port it bound (a port of 0 on the command line takes a
 // free one), then "platformserver: ready"; on SIGINT or SIGTERM the servers
@@ -16,6 +17,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -23,13 +25,14 @@
 #include <string>
 #include <string_view>
 
+#include "platformserver/HttpServer.h"
 #include "platformserver/ServerHost.h"
 #include "platformserver/SocketServer.h"
 
 namespace {
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR [--socket-port PORT]\n", problem);
+  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR [--socket-port PORT] [--http-port PORT]\n", problem);
   return 2;
 }
 
@@ -38,6 +41,7 @@ int Usage(const char* problem) {
 int main(int argc, char** argv) {
   std::filesystem::path data;
   int socketPort = -1;
+  long httpPort = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--data" && i + 1 < argc) {
@@ -48,8 +52,13 @@ int main(int argc, char** argv) {
       const long port = std::strtol(value.c_str(), &end, 10);
       if (value.empty() || *end != '\0' || port < 0 || port > 65535) return Usage(("bad port " + value).c_str());
       socketPort = static_cast<int>(port);
+    } else if (arg == "--http-port" && i + 1 < argc) {
+      char* end = nullptr;
+      const char* value = argv[++i];
+      httpPort = std::strtol(value, &end, 10);
+      if (*value == '\0' || *end != '\0' || httpPort < 0 || httpPort > 65535) return Usage("--http-port needs a port number");
     } else if (arg == "-h" || arg == "--help") {
-      std::printf("usage: platformserver --data DIR [--socket-port PORT]\n");
+      std::printf("usage: platformserver --data DIR [--socket-port PORT] [--http-port PORT]\n");
       return 0;
     } else {
       return Usage(("unknown or incomplete argument " + std::string(arg)).c_str());
@@ -70,6 +79,9 @@ int main(int argc, char** argv) {
     if (socketPort >= 0) {
       host.Add(std::make_unique<PlatformServer::SocketServer>(host.Accounts(), PlatformServer::SocketServer::Options{}),
                static_cast<uint16_t>(socketPort));
+    }
+    if (httpPort >= 0) {
+      host.Add(std::make_unique<PlatformServer::HttpServer>(host.Accounts()), static_cast<uint16_t>(httpPort));
     }
     std::printf("platformserver: data folder %s, %zu accounts\n", data.c_str(), host.Accounts().Accounts().size());
     for (const auto& started : host.Start()) {
