@@ -59,6 +59,10 @@ struct AudioDevice::Channels {
   struct Slot {
     bool busy = false;
     bool oneShot = false;
+    // Started while the application is paused: SDL_mixer starts a channel
+    // playing, so it is started when the pause ends (see Sync).
+    bool pending = false;
+    bool loop = false;
     std::uint64_t ticket = 0;
     float oneShotVolume = 1.0f;
     Handle<AudioSource> owner;
@@ -133,6 +137,11 @@ void AudioDevice::Sync() {
       Mix_Pause(-1);
     } else {
       Mix_Resume(-1);
+      for (int c = 0; c < channelCount_; ++c) {
+        Channels::Slot& slot = channels_->slots[static_cast<std::size_t>(c)];
+        if (slot.pending && slot.busy) StartChannel(c);
+        slot.pending = false;
+      }
     }
   }
 }
@@ -144,6 +153,7 @@ void AudioDevice::Free(int channel) {
   Mix_HaltChannel(channel);
   g_finished[static_cast<std::size_t>(channel)].store(false, std::memory_order_release);
   slot.busy = false;
+  slot.pending = false;
   slot.owner.Reset();
   slot.clip.reset();
 }
@@ -190,15 +200,25 @@ AudioPlayback AudioDevice::Play(AudioSource& owner, const std::shared_ptr<const 
   g_finished[static_cast<std::size_t>(channel)].store(false, std::memory_order_release);
   // The volume is set before the channel starts, so its first sample is mixed at it.
   Mix_Volume(channel, ToMixVolume(owner.Volume() * oneShotVolume * mixer_.OutputGain(owner.OutputGroup())));
-  if (Mix_PlayChannel(channel, &slot.chunk, loop ? -1 : 0) < 0) {
-    Log::Warning("The sound '" + clip->Name() + "' could not play: " + Mix_GetError());
+  slot.loop = loop;
+  // A channel would start playing at once, and pausing it afterwards leaves
+  // the mixing thread a moment to take a chunk of it: while the application
+  // is paused the start waits for the pause to end.
+  slot.pending = paused_;
+  if (!paused_ && !StartChannel(channel)) return {};
+  return {channel, slot.ticket};
+}
+
+bool AudioDevice::StartChannel(int channel) {
+  Channels::Slot& slot = channels_->slots[static_cast<std::size_t>(channel)];
+  if (Mix_PlayChannel(channel, &slot.chunk, slot.loop ? -1 : 0) < 0) {
+    Log::Warning("The sound '" + slot.clip->Name() + "' could not play: " + Mix_GetError());
     slot.busy = false;
     slot.owner.Reset();
     slot.clip.reset();
-    return {};
+    return false;
   }
-  if (paused_) Mix_Pause(channel);
-  return {channel, slot.ticket};
+  return true;
 }
 
 bool AudioDevice::IsPlaying(const AudioPlayback& playback) const {

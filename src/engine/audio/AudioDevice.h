@@ -82,6 +82,9 @@ class AudioDevice {
   struct Channels;
   void Sync();
   void Free(int channel);
+  // Starts the channel's prepared chunk; false (with a warning, the slot
+  // freed) when SDL_mixer refuses it.
+  bool StartChannel(int channel);
   void ApplyVolume(int channel);
 
   Runtime& runtime_;
