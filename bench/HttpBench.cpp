@@ -21,24 +21,14 @@
 #include "sdk/wire/Guid.h"
 #include "sdk/wire/Json.h"
 
+#include "SdkBenchSupport.h"
+
 namespace {
 
 using Json = Velk::Wire::Json;
 
-void UseTemporaryDataFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "http-bench-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (made != nullptr) setenv("XDG_DATA_HOME", made, 1);
-    return pattern;
-  }();
-  benchmark::DoNotOptimize(folder.data());
-}
-
-uint64_t Fnv1a(uint64_t hash, const std::string& text) {
-  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return hash;
-}
+void UseTemporaryDataFolder() { BenchSupport::UseTemporaryDataFolder("http-bench"); }
+using BenchSupport::Fnv1a;
 
 void BM_EnvelopeEncodeDecode1KiB(benchmark::State& state) {
   Json request = Json::object();

@@ -19,23 +19,12 @@
 #include "sdk/Loom.h"
 #include "sdk/VelkUtility.h"
 
+#include "SdkBenchSupport.h"
+
 namespace {
 
-// Points the data folder at a new temporary folder, once per process.
-void UseTemporaryDataFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sdk-bench-XXXXXX").string();
-    const char* made = mkdtemp(pattern.data());
-    if (made != nullptr) setenv("XDG_DATA_HOME", made, 1);
-    return pattern;
-  }();
-  benchmark::DoNotOptimize(folder.data());
-}
-
-uint64_t Fnv1a(uint64_t hash, const std::string& text) {
-  for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return hash;
-}
+void UseTemporaryDataFolder() { BenchSupport::UseTemporaryDataFolder("sdk-bench"); }
+using BenchSupport::Fnv1a;
 
 void BM_LocalStorageFlush1000(benchmark::State& state) {
   UseTemporaryDataFolder();

@@ -11,6 +11,7 @@
 #include "engine/RuntimeFixture.h"
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
+#include "engine/render/InputDrag.h"
 #include "engine/render/RenderHost.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -41,22 +42,12 @@ class UiFixture : public RuntimeFixture {
     return o;
   }
 
+  // Screen points (y up) to SDL's window coordinates (y down).
   static SDL_Event Button(bool down, float x, float y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(x);
-    e.button.y = Engine::Screen::Height() - 1 - static_cast<int>(y);
-    return e;
+    return MouseButton(down, static_cast<int>(x), Engine::Screen::Height() - 1 - static_cast<int>(y));
   }
   static SDL_Event Motion(float x, float y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<int>(x);
-    e.motion.y = Engine::Screen::Height() - 1 - static_cast<int>(y);
-    e.motion.state = SDL_BUTTON_LMASK;
-    return e;
+    return MouseMotion(static_cast<int>(x), Engine::Screen::Height() - 1 - static_cast<int>(y), true);
   }
   void Press(float x, float y) {
     host_->Inject(Button(true, x, y));

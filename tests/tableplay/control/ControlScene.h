@@ -20,6 +20,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/render/InputDrag.h"
 #include "engine/render/RenderHost.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -169,23 +170,13 @@ class ControlScene : public EngineTest::RuntimeFixture {
     return pred();
   }
 
-  // Pointer input at screen points (pixels from the bottom left, y up).
+  // Pointer input at screen points (pixels from the bottom left, y up),
+  // given to SDL in window coordinates (y down).
   static SDL_Event Button(bool down, float x, float y) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(x);
-    e.button.y = Engine::Screen::Height() - 1 - static_cast<int>(y);
-    return e;
+    return EngineTest::MouseButton(down, static_cast<int>(x), Engine::Screen::Height() - 1 - static_cast<int>(y));
   }
   static SDL_Event Motion(float x, float y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<int>(x);
-    e.motion.y = Engine::Screen::Height() - 1 - static_cast<int>(y);
-    e.motion.state = SDL_BUTTON_LMASK;
-    return e;
+    return EngineTest::MouseMotion(static_cast<int>(x), Engine::Screen::Height() - 1 - static_cast<int>(y), true);
   }
   void Press(float x, float y) {
     host_->Inject(Button(true, x, y));
