@@ -142,6 +142,8 @@ TEST_F(SocketClientTest, EmptyTextsAndClosedClientsSendNothing) {
   client->SendMessage("");
   client->SendMessage(R"({"cmd":"auth","sn":1,"data":{"velk_id":"1","velk_token":"x"}})");
   ASSERT_TRUE(WaitFor([&] { return server.Requests() == 1; }));
+  // The answer comes before the close, or the close would drop it.
+  ASSERT_TRUE(WaitFor([&] { return n.Messages().size() == 1; }));
   client->closeSocket();
   ASSERT_TRUE(WaitFor([&] { return !client->isConnected(); }));
   client->SendMessage(R"({"cmd":"auth","sn":2})");
