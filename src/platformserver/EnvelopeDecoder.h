@@ -11,6 +11,7 @@
 // the check BadSignature, signed data that is not a JSON object Malformed.
 // A pure function; any thread.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,5 +29,20 @@ struct DecodedEnvelope {
 DecodedEnvelope DecodeEnvelope(std::string_view bodyBytes, std::string_view key);
 // The same for the body text (already read from UTF-16LE).
 DecodedEnvelope DecodeEnvelopeText(std::string_view bodyText, std::string_view key);
+
+// The texts of velk_sign and velk_data, as views into the text they were
+// read from.
+struct EnvelopeTexts {
+  std::string_view sign;
+  std::string_view data;
+};
+
+// The envelope's JSON text in the one form the client writes, compact with
+// the two members in order, {"velk_sign":"S","velk_data":"D"}, where S and D
+// hold only characters that stand for themselves in a JSON string (ASCII
+// from space to tilde but the quote and the backslash): its two texts, read
+// without a JSON parser. Any other text gives nothing, and the decoder reads
+// it as JSON; where both read a text they give the same two texts.
+std::optional<EnvelopeTexts> ReadCompactEnvelopeTexts(std::string_view json);
 
 }  // namespace PlatformServer

@@ -131,7 +131,7 @@ void VelkUtility::SetIconCount(int32_t count) {
 }
 
 std::string VelkUtility::StringToBytes(std::string_view text) {
-  return Wire::Utf16ToLittleEndianBytes(Wire::Utf8ToUtf16(text));
+  return Wire::Utf8ToUtf16LittleEndianBytes(text);
 }
 
 std::string VelkUtility::StringToUTF8(std::string_view text) {

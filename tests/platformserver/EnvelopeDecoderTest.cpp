@@ -90,6 +90,77 @@ TEST_P(EnvelopeRefusalTest, IsRefusedWithItsOutcome) {
 INSTANTIATE_TEST_SUITE_P(Bodies, EnvelopeRefusalTest, ::testing::ValuesIn(kRefusals),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The client's compact form is read without a JSON parser; any other form
+// of the envelope's JSON goes to the parser. Each case is an envelope's JSON
+// text: whether the compact reader takes it, and the decoder's outcome.
+// Where the compact reader takes a text, it gives the texts the parser
+// gives.
+struct FormCase {
+  const char* name;
+  std::string json;
+  bool compact;
+  Outcome outcome;
+};
+
+const std::string kSignText = kSign;
+const std::string kDataText = kData;
+
+const FormCase kForms[] = {
+    {"ClientForm", R"({"velk_sign":")" + kSignText + R"(","velk_data":")" + kDataText + R"("})", true, Outcome::Ok},
+    {"EmptyTexts", R"({"velk_sign":"","velk_data":""})", true, Outcome::BadSignature},
+    {"WrongSignInClientForm", R"({"velk_sign":"0123","velk_data":")" + kDataText + R"("})", true,
+     Outcome::BadSignature},
+    {"SpaceAfterAColon", R"({"velk_sign": ")" + kSignText + R"(","velk_data":")" + kDataText + R"("})", false,
+     Outcome::Ok},
+    {"NewlineAfterTheObject", R"({"velk_sign":")" + kSignText + R"(","velk_data":")" + kDataText + "\"}\n", false,
+     Outcome::Ok},
+    {"OtherOrder", R"({"velk_data":")" + kDataText + R"(","velk_sign":")" + kSignText + R"("})", false, Outcome::Ok},
+    {"EscapedLetterInData", R"({"velk_sign":")" + kSignText + R"(","velk_data":"\u0065)" + kDataText.substr(1) + R"("})",
+     false, Outcome::Ok},
+    {"EscapedLetterInAKey", R"({"velk_sign":")" + kSignText + R"(","velk\u005fdata":")" + kDataText + R"("})", false,
+     Outcome::Ok},
+    {"EscapedQuoteInSign", R"({"velk_sign":"6bf1\")" + kSignText.substr(4) + R"(","velk_data":")" + kDataText + R"("})",
+     false, Outcome::BadSignature},
+    {"ThirdMember", R"({"velk_sign":")" + kSignText + R"(","velk_data":")" + kDataText + R"(","x":1})", false,
+     Outcome::Ok},
+    {"DataTwice", R"({"velk_sign":")" + kSignText + R"(","velk_data":")" + kDataText + R"(","velk_data":")" + kDataText +
+                      R"("})",
+     false, Outcome::Ok},
+    {"LaterSignReplacesTheFirst",
+     R"({"velk_sign":")" + kSignText + R"(","velk_data":")" + kDataText + R"(","velk_sign":"0123"})", false,
+     Outcome::BadSignature},
+    {"TabInsideData", R"({"velk_sign":")" + kSignText + R"(","velk_data":"ey)" "\t" R"(J"})", false, Outcome::Malformed},
+    {"NonAsciiLetterInData", R"({"velk_sign":")" + kSignText + "\",\"velk_data\":\"\xC3\xA9" + kDataText + "\"}",
+     false, Outcome::BadSignature},
+    {"IllFormedUtf8InData", R"({"velk_sign":")" + kSignText + "\",\"velk_data\":\"\xFF" + kDataText + "\"}", false,
+     Outcome::Malformed},
+    {"TextAfterTheObject", R"({"velk_sign":")" + kSignText + R"(","velk_data":")" + kDataText + R"("}x)", false,
+     Outcome::Malformed},
+    {"DataNotClosed", R"({"velk_sign":")" + kSignText + R"(","velk_data":")" + kDataText, false, Outcome::Malformed},
+    {"NoObjectEnd", R"({"velk_sign":")" + kSignText + R"(","velk_data":")" + kDataText + R"(")", false,
+     Outcome::Malformed},
+};
+
+class EnvelopeFormTest : public ::testing::TestWithParam<FormCase> {};
+TEST_P(EnvelopeFormTest, CompactReaderAgreesWithTheParser) {
+  const FormCase& c = GetParam();
+  const auto texts = PlatformServer::ReadCompactEnvelopeTexts(c.json);
+  ASSERT_EQ(texts.has_value(), c.compact);
+  if (texts) {
+    const auto parsed = Velk::Wire::ParseJson(c.json);
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(texts->sign, parsed->at("velk_sign").get<std::string>());
+    EXPECT_EQ(texts->data, parsed->at("velk_data").get<std::string>());
+  }
+  const auto decoded = DecodeEnvelopeText(Velk::Wire::Base64Encode(c.json), "k");
+  EXPECT_EQ(decoded.outcome, c.outcome) << decoded.reason;
+  if (decoded.outcome == Outcome::Ok) {
+    EXPECT_EQ(Velk::Wire::JsonText(decoded.request), R"({"cmd_id":"x"})");
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Envelopes, EnvelopeFormTest, ::testing::ValuesIn(kForms),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 TEST(EnvelopeDecoderTest, AnotherKeyIsAWrongSignature) {
   EXPECT_EQ(DecodeEnvelopeText(Velk::Wire::EncodeEnvelope(R"({"cmd_id":"x"})", "k"), "K").outcome,
             Outcome::BadSignature);

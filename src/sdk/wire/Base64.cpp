@@ -10,7 +10,7 @@ namespace Velk::Wire {
 namespace {
 
 // The 6-bit value of a character of the standard alphabet, or -1.
-int SextetOf(char c) {
+constexpr int SextetOf(char c) {
   if (c >= 'A' && c <= 'Z') return c - 'A';
   if (c >= 'a' && c <= 'z') return c - 'a' + 26;
   if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -46,6 +46,63 @@ std::string Refusal(std::string_view text) {
   return {};
 }
 
+// The sextet of every byte value, 0xFF for a byte outside the alphabet.
+struct SextetTable {
+  uint8_t value[256];
+  constexpr SextetTable() : value() {
+    for (int c = 0; c < 256; ++c) {
+      const int sextet = SextetOf(static_cast<char>(c));
+      value[c] = sextet < 0 ? uint8_t{0xFF} : static_cast<uint8_t>(sextet);
+    }
+  }
+};
+constexpr SextetTable kSextets;
+
+uint8_t Sextet(std::string_view text, std::size_t at) { return kSextets.value[static_cast<uint8_t>(text[at])]; }
+
+// Decodes a canonical text into bytes in one pass, or gives false for any
+// other text, whose reason Refusal then finds. It accepts exactly the texts
+// that Refusal passes: a length that is a multiple of 4; "=" only as the
+// last one or two characters (padding is read off the end, so any other "="
+// falls in a group of four and is outside the alphabet); every other
+// character of the alphabet, tested for a group at once through the high
+// bit of the table's 0xFF; zero unused bits before the padding.
+bool DecodeCanonical(std::string_view text, std::string& bytes) {
+  const std::size_t size = text.size();
+  if (size % 4 != 0) return false;
+  if (size == 0) {
+    bytes.clear();
+    return true;
+  }
+  const std::size_t padding = text[size - 1] != '=' ? 0 : text[size - 2] == '=' ? 2 : 1;
+  const std::size_t fullGroups = size / 4 - (padding > 0 ? 1 : 0);
+  bytes.assign(size / 4 * 3 - padding, '\0');
+  char* out = bytes.data();
+  for (std::size_t g = 0; g < fullGroups; ++g) {
+    const std::size_t at = 4 * g;
+    const uint8_t a = Sextet(text, at), b = Sextet(text, at + 1), c = Sextet(text, at + 2), d = Sextet(text, at + 3);
+    if (((a | b | c | d) & 0x80u) != 0) return false;
+    const uint32_t group = (uint32_t{a} << 18) | (uint32_t{b} << 12) | (uint32_t{c} << 6) | d;
+    *out++ = static_cast<char>(group >> 16);
+    *out++ = static_cast<char>((group >> 8) & 0xFFu);
+    *out++ = static_cast<char>(group & 0xFFu);
+  }
+  if (padding == 0) return true;
+  const std::size_t at = size - 4;
+  const uint8_t a = Sextet(text, at), b = Sextet(text, at + 1);
+  if (((a | b) & 0x80u) != 0) return false;
+  if (padding == 2) {
+    if ((b & 0x0Fu) != 0) return false;
+    *out = static_cast<char>((a << 2) | (b >> 4));
+    return true;
+  }
+  const uint8_t c = Sextet(text, at + 2);
+  if ((c & 0x80u) != 0 || (c & 0x03u) != 0) return false;
+  *out++ = static_cast<char>((a << 2) | (b >> 4));
+  *out = static_cast<char>(((b & 0x0Fu) << 4) | (c >> 2));
+  return true;
+}
+
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
@@ -57,26 +114,13 @@ std::string Base64Encode(std::string_view bytes) {
 }
 
 std::optional<std::string> TryBase64Decode(std::string_view text, std::string* error) {
-  std::string reason = Refusal(text);
-  std::string bytes(BASE64_DECODE_LENGTH(text.size()), '\0');
-  if (reason.empty() && !text.empty()) {
-    base64_decode_ctx ctx;
-    nettle_base64_decode_init(&ctx);
-    std::size_t length = bytes.size();
-    if (nettle_base64_decode_update(&ctx, &length, reinterpret_cast<uint8_t*>(bytes.data()), text.size(),
-                                    text.data()) != 1 ||
-        nettle_base64_decode_final(&ctx) != 1) {
-      reason = "not decodable";
-    }
-    bytes.resize(length);
-  } else {
-    bytes.clear();
+  std::string bytes;
+  if (DecodeCanonical(text, bytes)) return bytes;
+  if (error != nullptr) {
+    std::string reason = Refusal(text);
+    *error = "Base64: " + (reason.empty() ? std::string("not decodable") : reason);
   }
-  if (!reason.empty()) {
-    if (error != nullptr) *error = "Base64: " + reason;
-    return std::nullopt;
-  }
-  return bytes;
+  return std::nullopt;
 }
 
 std::string Base64Decode(std::string_view text) {

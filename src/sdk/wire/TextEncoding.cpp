@@ -1,5 +1,7 @@
 #include "sdk/wire/TextEncoding.h"
 
+#include <cstring>
+
 namespace Velk::Wire {
 
 namespace {
@@ -94,21 +96,66 @@ std::string ToValidUtf8(std::string_view text) {
   return out;
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t at = 0; at < text.size();) {
+namespace {
+
+// The UTF-16 code units of the text, one call of put per unit, in order.
+// Texts on the wire are mostly ASCII: while the next eight bytes are all
+// below 0x80 they are eight units of the same values, found with one test of
+// their high bits; any other byte goes through DecodeUtf8At. Both ways give
+// the same units, since an ASCII byte is always a character of its own.
+template <typename PutUnit>
+void ForEachUtf16Unit(std::string_view text, PutUnit&& put) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  while (at < size) {
+    while (at + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & kHighBits) != 0) break;
+      for (std::size_t i = 0; i < 8; ++i) put(static_cast<char16_t>(Byte(text, at + i)));
+      at += 8;
+    }
+    if (at >= size) break;
+    if (Byte(text, at) < 0x80u) {
+      put(static_cast<char16_t>(Byte(text, at)));
+      ++at;
+      continue;
+    }
     const Utf8Step step = DecodeUtf8At(text, at);
     const char32_t c = step.codePoint;
     if (c < 0x10000u) {
-      out.push_back(static_cast<char16_t>(c));
+      put(static_cast<char16_t>(c));
     } else {
       const char32_t v = c - 0x10000u;
-      out.push_back(static_cast<char16_t>(0xD800u + (v >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00u + (v & 0x3FFu)));
+      put(static_cast<char16_t>(0xD800u + (v >> 10)));
+      put(static_cast<char16_t>(0xDC00u + (v & 0x3FFu)));
     }
     at += step.length;
   }
+}
+
+}  // namespace
+
+// A text of n bytes has at most n units: a sequence of 1 to 3 bytes or an
+// ill-formed subsequence gives one unit, a sequence of 4 bytes two. So the
+// output is sized once for n units and cut to what was written.
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out(text.size(), u'\0');
+  char16_t* next = out.data();
+  ForEachUtf16Unit(text, [&next](char16_t unit) { *next++ = unit; });
+  out.resize(static_cast<std::size_t>(next - out.data()));
+  return out;
+}
+
+std::string Utf8ToUtf16LittleEndianBytes(std::string_view text) {
+  std::string out(2 * text.size(), '\0');
+  char* next = out.data();
+  ForEachUtf16Unit(text, [&next](char16_t unit) {
+    *next++ = static_cast<char>(unit & 0xFFu);
+    *next++ = static_cast<char>(unit >> 8);
+  });
+  out.resize(static_cast<std::size_t>(next - out.data()));
   return out;
 }
 
@@ -154,11 +201,10 @@ std::size_t Utf8PrefixBytes(std::string_view text, std::size_t units) {
 }
 
 std::string Utf16ToLittleEndianBytes(std::u16string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size() * 2);
-  for (const char16_t unit : text) {
-    bytes.push_back(static_cast<char>(unit & 0xFFu));
-    bytes.push_back(static_cast<char>(unit >> 8));
+  std::string bytes(2 * text.size(), '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    bytes[2 * i] = static_cast<char>(text[i] & 0xFFu);
+    bytes[2 * i + 1] = static_cast<char>(text[i] >> 8);
   }
   return bytes;
 }

@@ -64,4 +64,8 @@ std::size_t Utf8PrefixBytes(std::string_view text, std::size_t units);
 std::string Utf16ToLittleEndianBytes(std::u16string_view text);
 std::u16string Utf16FromLittleEndianBytes(std::string_view bytes);
 
+// Utf16ToLittleEndianBytes(Utf8ToUtf16(text)) in one pass, without the
+// UTF-16 text between: the bytes of a POST body.
+std::string Utf8ToUtf16LittleEndianBytes(std::string_view text);
+
 }  // namespace Velk::Wire

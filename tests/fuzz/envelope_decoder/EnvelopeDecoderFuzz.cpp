@@ -1,6 +1,7 @@
 // The server's envelope decoder on any body bytes: it never fails but by its
 // outcome, and a request it accepts, signed again under the same key,
-// decodes to the same request.
+// decodes to the same request. The input read as an envelope's JSON text:
+// where the compact reader takes it, the JSON parser gives the same texts.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "FuzzCheck.h"
 #include "platformserver/EnvelopeDecoder.h"
 #include "sdk/wire/Envelope.h"
+#include "sdk/wire/Json.h"
 #include "sdk/wire/TextEncoding.h"
 
 using PlatformServer::DecodedEnvelope;
@@ -27,6 +29,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string again = Velk::Wire::EncodeEnvelope(Velk::Wire::JsonText(decoded.request), "k");
     const DecodedEnvelope round = PlatformServer::DecodeEnvelopeText(again, "k");
     FUZZ_CHECK(round.outcome == DecodedEnvelope::Outcome::Ok && round.request == decoded.request);
+  }
+  if (const auto texts = PlatformServer::ReadCompactEnvelopeTexts(input)) {
+    const auto parsed = Velk::Wire::ParseJson(input);
+    FUZZ_CHECK(parsed && parsed->is_object() && parsed->size() == 2);
+    const auto sign = parsed->find("velk_sign");
+    const auto dataText = parsed->find("velk_data");
+    FUZZ_CHECK(sign != parsed->end() && sign->is_string() && sign->get_ref<const std::string&>() == texts->sign);
+    FUZZ_CHECK(dataText != parsed->end() && dataText->is_string() &&
+               dataText->get_ref<const std::string&>() == texts->data);
   }
   // A text signed correctly under the key: the signature passes and the data
   // is read.

@@ -1,7 +1,8 @@
 // The UTF-8 and UTF-16 helpers on any bytes: the repaired text is valid and
 // leaves valid text alone, the two directions agree with each other and with
-// the UTF-16 length, the split point never cuts a character, and any bytes
-// read as UTF-16LE come back through UTF-8 with one unit per unit.
+// the UTF-16 length, the one-pass little-endian bytes are the units' bytes,
+// the split point never cuts a character, and any bytes read as UTF-16LE
+// come back through UTF-8 with one unit per unit.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(Utf16Length(valid) == units.size());
   FUZZ_CHECK(Utf16ToUtf8(units) == valid);
   FUZZ_CHECK(Utf16FromLittleEndianBytes(Utf16ToLittleEndianBytes(units)) == units);
+  FUZZ_CHECK(Utf8ToUtf16LittleEndianBytes(bytes) == Utf16ToLittleEndianBytes(units));
 
   // Splitting at every unit count keeps whole characters on both sides.
   const std::size_t n = units.size();

@@ -25,6 +25,9 @@ const VectorCase kVectors[] = {
     {"foobar", "foobar", "Zm9vYmFy"},
     {"HighBytesUseTheLastTwoLetters", "\xFB\xFF\xBF", "+/+/"},
     {"ZeroBytes", std::string(4, '\0'), "AAAAAA=="},
+    {"ThreeGroupsThenTwoPads", "foobarbazq", "Zm9vYmFyYmF6cQ=="},
+    {"ThreeGroupsThenOnePad", "foobarbazqu", "Zm9vYmFyYmF6cXU="},
+    {"FourWholeGroups", "foobarbazqux", "Zm9vYmFyYmF6cXV4"},
 };
 
 class Base64VectorTest : public ::testing::TestWithParam<VectorCase> {};
@@ -57,6 +60,13 @@ const RefusalCase kRefusals[] = {
     {"NulByte", std::string("Zm\0v", 4), "character 0x00 at offset 2"},
     {"NonZeroBitsBeforeTwoPads", "Zh==", "non-zero unused bits"},
     {"NonZeroBitsBeforeOnePad", "Zm9=", "non-zero unused bits"},
+    {"BadCharacterInTheThirdGroup", "Zm9vYmFyYm*6", "character 0x2A at offset 10"},
+    {"BadCharacterInThePaddedGroup", "Zm9vYmFy.g==", "character 0x2E at offset 8"},
+    {"BadCharacterBeforeOnePadAfterGroups", "Zm9vYmFyYm!=", "character 0x21 at offset 10"},
+    {"PaddingInsideTheSecondGroup", "Zm9vYm=yYmF6", "padding at offset 6"},
+    {"FourPaddingCharactersAfterAGroup", "Zm9v====", "padding at offset 4"},
+    {"NonZeroBitsAfterWholeGroups", "Zm9vYmFyYh==", "non-zero unused bits"},
+    {"HighBitByteInAWholeGroup", "Zm9v\xDAmFy", "character 0xDA at offset 4"},
 };
 
 class Base64RefusalTest : public ::testing::TestWithParam<RefusalCase> {};

@@ -51,6 +51,11 @@ TEST_P(TextEncodingTest, ConvertsBothWaysAndCountsUnits) {
   EXPECT_TRUE(IsValidUtf8(c.valid));
 }
 
+TEST_P(TextEncodingTest, LittleEndianBytesInOnePassAreTheUnitsBytes) {
+  const TextCase& c = GetParam();
+  EXPECT_EQ(Utf8ToUtf16LittleEndianBytes(c.utf8), Utf16ToLittleEndianBytes(c.utf16));
+}
+
 INSTANTIATE_TEST_SUITE_P(Texts, TextEncodingTest, ::testing::ValuesIn(kTexts),
                          [](const ::testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
@@ -66,6 +71,60 @@ TEST(TextEncodingUtf16Test, LittleEndianBytesHaveTheLowByteFirstAndNoByteOrderMa
   EXPECT_EQ(Utf16FromLittleEndianBytes(std::string("A\0\xE9\0\x2D\x4E", 6)), u"A\u00E9\u4E2D");
   EXPECT_EQ(Utf16FromLittleEndianBytes("A"), u"\uFFFD");
 }
+
+// Runs of ASCII are converted eight bytes at a time, everything else one
+// character at a time. Each case is a text in pieces, each piece one
+// character or one ill-formed subsequence and shorter than eight bytes, so
+// converted alone it never takes the eight-byte way: the whole text must
+// give the pieces' units in order, wherever a run of eight begins or ends.
+struct PiecesCase {
+  const char* name;
+  std::vector<std::string> pieces;
+};
+
+std::vector<std::string> Letters(std::size_t count) {
+  std::vector<std::string> letters;
+  for (std::size_t i = 0; i < count; ++i) letters.emplace_back(1, static_cast<char>('a' + i % 26));
+  return letters;
+}
+
+std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> pieces;
+  for (auto& part : parts) pieces.insert(pieces.end(), part.begin(), part.end());
+  return pieces;
+}
+
+const PiecesCase kPieces[] = {
+    {"EightAscii", Letters(8)},
+    {"SeventeenAscii", Letters(17)},
+    {"EightAsciiThenTwoByteLetter", Join({Letters(8), {"\xC3\xA9"}})},
+    {"SevenAsciiThenPairThenNineAscii", Join({Letters(7), {"\xF0\x9F\x8E\xB1"}, Letters(9)})},
+    {"TwoByteLetterThenSixteenAscii", Join({{"\xC3\xA9"}, Letters(16)})},
+    {"NinthByteIsALoneContinuation", Join({Letters(8), {"\x80"}, Letters(8)})},
+    {"TruncatedSequenceInsideAnAsciiRun", Join({Letters(5), {"\xE4\xB8"}, Letters(11)})},
+    {"SurrogateEncodingAfterEightAscii", Join({Letters(8), {"\xED"}, {"\xA0"}, {"\x80"}, Letters(3)})},
+    {"NulBytesAreAscii", Join({Letters(3), {std::string(1, '\0')}, Letters(4), {std::string(1, '\0')}})},
+    {"DelIsTheLastAscii", Join({Letters(7), {"\x7F"}, {"\xC2\x80"}})},
+    {"CjkBetweenRuns", Join({Letters(9), {"\xE4\xB8\xAD"}, Letters(8), {"\xE6\x96\x87"}})},
+};
+
+class Utf8PiecesTest : public ::testing::TestWithParam<PiecesCase> {};
+
+TEST_P(Utf8PiecesTest, WholeTextGivesThePiecesUnits) {
+  std::string whole;
+  std::u16string units;
+  for (const std::string& piece : GetParam().pieces) {
+    ASSERT_LT(piece.size(), 8u);
+    whole += piece;
+    units += Utf8ToUtf16(piece);
+  }
+  EXPECT_EQ(Utf8ToUtf16(whole), units);
+  EXPECT_EQ(Utf8ToUtf16LittleEndianBytes(whole), Utf16ToLittleEndianBytes(units));
+  EXPECT_EQ(Utf16Length(whole), units.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Utf8PiecesTest, ::testing::ValuesIn(kPieces),
+                         [](const ::testing::TestParamInfo<PiecesCase>& p) { return std::string(p.param.name); });
 
 struct PrefixCase {
   const char* name;
