@@ -105,6 +105,26 @@ std::string DesktopPlatformBridge::DeviceUniqueIdentifier() {
   return identifier;
 }
 
+void DesktopPlatformBridge::initGCM(std::string_view, std::string_view) {
+  SendMessage("VelkObject", "GCMInitCallback", R"({"code":0})");
+}
+
+void DesktopPlatformBridge::gcmRegister() {
+  std::string token;
+  if (!Runtime::IsAvailable()) {
+    if (processPushToken_.empty()) processPushToken_ = NewIdentifier();
+    token = processPushToken_;
+  } else {
+    token = Preferences::GetString(kPushTokenKey);
+    if (token.empty()) {
+      token = NewIdentifier();
+      Preferences::SetString(kPushTokenKey, token);
+      Preferences::Save();
+    }
+  }
+  SendMessage("VelkObject", "GCMRegisterCallback", R"({"code":0,"data":{"token":")" + token + R"("}})");
+}
+
 std::string DesktopPlatformBridge::DeviceModel() {
   const std::string vendor = FirstLine("/sys/devices/virtual/dmi/id/sys_vendor");
   const std::string product = FirstLine("/sys/devices/virtual/dmi/id/product_name");

@@ -21,6 +21,14 @@
 //   getDeviceId                "" (no telephony, no hardware identifier)
 //   SDK_INT                    0 (no platform API level)
 //   badgeWith, badgeCount      the count is kept (BadgeNumber), nothing shown
+//   the push plug-in           a stand-in with no push service: gcmGetInst
+//                              succeeds; initGCM answers {"code":0} and
+//                              gcmRegister {"code":0,"data":{"token":t}}, by
+//                              SendMessage to "VelkObject" (so on a later
+//                              frame), t a random token made once per
+//                              installation and kept in the preferences
+//                              ("DesktopPushToken"); unSubscribe answers
+//                              nothing
 //   DeviceUniqueIdentifier     a random identifier made once per
 //                              installation and kept in the preferences
 //                              ("DeviceUniqueIdentifier"); without a running
@@ -69,6 +77,12 @@ class DesktopPlatformBridge : public PlatformBridge {
   void badgeWith() override {}
   void badgeCount(int32_t count) override { badgeNumber_ = count; }
 
+  static constexpr std::string_view kPushTokenKey = "DesktopPushToken";
+  void gcmGetInst() override {}
+  void initGCM(std::string_view senderId, std::string_view topics) override;
+  void gcmRegister() override;
+  void unSubscribe(std::string_view, std::string_view) override {}
+
   std::string DeviceUniqueIdentifier() override;
   std::string DeviceModel() override;
   std::string SystemLanguage() override;
@@ -82,6 +96,7 @@ class DesktopPlatformBridge : public PlatformBridge {
   std::vector<PatchRequest> patchRequests_;
   int32_t badgeNumber_ = 0;
   std::string processIdentifier_;
+  std::string processPushToken_;
 };
 
 }  // namespace Engine

@@ -10,7 +10,10 @@
 //   the tool plug-in's "getInst", "VelkPatch", "GetClibPost", "GetAPINumber";
 //   the "connectivity" service's active network, the "phone" service's
 //     network type, the telephony id, the API level "SDK_INT";
-//   the app icon's badge ("with" the activity once, then "count").
+//   the app icon's badge ("with" the activity once, then "count");
+//   the push plug-in "com.dovra.push.gcm.GCMPlugin": "getInst", "initGCM",
+//     "register", "unSubscribe", which answers later by SendMessage to
+//     "VelkObject" ("GCMInitCallback", "GCMRegisterCallback", "GCMOnMessage").
 // Each of these can fail as a call into another runtime can: a missing class
 // or method, or an exception on the other side. A failure raises
 // PlatformCallError; what the caller does with it is the caller's rule.
@@ -82,6 +85,13 @@ class PlatformBridge {
   // The badge: bound "with" the current activity, then given its "count".
   virtual void badgeWith() = 0;
   virtual void badgeCount(int32_t count) = 0;
+
+  // The push plug-in: its instance (raises when the class is missing), and
+  // its operations; the results come later as named messages.
+  virtual void gcmGetInst() = 0;
+  virtual void initGCM(std::string_view senderId, std::string_view topics) = 0;
+  virtual void gcmRegister() = 0;
+  virtual void unSubscribe(std::string_view token, std::string_view topics) = 0;
 
   // The engine's device facts.
   virtual std::string DeviceUniqueIdentifier() = 0;

@@ -4,7 +4,7 @@
 
 namespace PlatformServer {
 
-ServerHost::ServerHost(const std::filesystem::path& dataFolder) : dataFolder_(dataFolder), accounts_(dataFolder) {}
+ServerHost::ServerHost(const std::filesystem::path& dataFolder) : dataFolder_(dataFolder), accounts_(dataFolder), pushDevices_(dataFolder) {}
 
 ServerHost::~ServerHost() { Stop(); }
 

@@ -12,6 +12,8 @@
 
 #include "platformserver/AccountStore.h"
 #include "platformserver/LocalServer.h"
+#include "platformserver/PushDeviceStore.h"
+#include "platformserver/TableStore.h"
 
 namespace PlatformServer {
 
@@ -31,6 +33,10 @@ class ServerHost {
   ~ServerHost();
 
   AccountStore& Accounts() { return accounts_; }
+  // The tables every server of this host shares (in memory).
+  TableStore& Tables() { return tables_; }
+  // The devices registered for pushes.
+  PushDeviceStore& PushDevices() { return pushDevices_; }
   const std::filesystem::path& DataFolder() const { return dataFolder_; }
 
   // Adds a server to start on the port (0: any free port).
@@ -47,6 +53,8 @@ class ServerHost {
   };
   std::filesystem::path dataFolder_;
   AccountStore accounts_;
+  TableStore tables_;
+  PushDeviceStore pushDevices_;
   std::vector<Entry> servers_;
   std::size_t started_ = 0;
 };

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "platformserver/TableCommands.h"
 #include "sdk/socket/SocketFrameReader.h"
 #include "sdk/socket/SocketFrameWriter.h"
 
@@ -113,6 +114,11 @@ void SocketServer::Stop() {
   ::close(wakeFds_[1]);
   listenFd_ = -1;
   wakeFds_[0] = wakeFds_[1] = -1;
+}
+
+void SocketServer::SetTables(TableStore* tables) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  tables_ = tables;
 }
 
 void SocketServer::SetScript(Script script) {
@@ -226,6 +232,18 @@ void SocketServer::Serve(std::shared_ptr<Connection> connection) {
   const Lib::SocketFrameWriter writer(options_.version, options_.width);
   SocketSession session(options_.version,
                         [this](const std::string& id, const std::string& token) { return Authorise(id, token); });
+  TableStore* tables = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tables = tables_;
+  }
+  if (tables != nullptr) {
+    session.SetRequestHandler([tables](const std::string& cmd, const std::string& sys, const Json& data,
+                                       const std::string& velkId) -> std::optional<Json> {
+      if (sys != "table") return std::nullopt;
+      return TableCommands::Socket(*tables, cmd, data, velkId);
+    });
+  }
   struct Delayed {
     Clock::time_point due;
     std::string package;

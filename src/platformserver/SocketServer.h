@@ -35,6 +35,7 @@
 #include "platformserver/AccountStore.h"
 #include "platformserver/LocalServer.h"
 #include "platformserver/SocketSession.h"
+#include "platformserver/TableStore.h"
 #include "sdk/socket/SocketProtocalVersion.h"
 
 namespace PlatformServer {
@@ -76,6 +77,9 @@ class SocketServer : public LocalServer {
   void Stop() override;
 
   void SetScript(Script script);
+  // Answers the requests of the system "table" from the store (TableCommands)
+  // on connections accepted from now on; null: no tables.
+  void SetTables(TableStore* tables);
   uint16_t Port() const { return port_; }
 
   // Pushes a message object to every authorised connection.
@@ -113,6 +117,7 @@ class SocketServer : public LocalServer {
   Options options_;
   mutable std::mutex mutex_;  // guards script_, connections_, commands_
   Script script_;
+  TableStore* tables_ = nullptr;
   std::vector<std::shared_ptr<Connection>> connections_;
   std::vector<std::string> commands_;
   int listenFd_ = -1;

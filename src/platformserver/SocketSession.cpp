@@ -49,6 +49,15 @@ SocketSession::Outcome SocketSession::Handle(std::string_view message) {
     return outcome;
   }
   if (!authorised_) return outcome;
+  if (requestHandler_ && outcome.cmd != "alive") {
+    const Json data = request->contains("data") ? (*request)["data"] : Json();
+    if (std::optional<Json> answer =
+            requestHandler_(outcome.cmd, Velk::Wire::MemberText(*request, "sys"), data, velkId_)) {
+      outcome.reply = Reply(*request, outcome.cmd, kStatusOk);
+      (*outcome.reply)["data"] = std::move(*answer);
+      return outcome;
+    }
+  }
   outcome.reply = Reply(*request, outcome.cmd, outcome.cmd == "alive" ? kStatusOk : kStatusUnknownCommand);
   return outcome;
 }

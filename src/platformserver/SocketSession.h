@@ -9,8 +9,9 @@
 //            accepts, {"status":1} otherwise (the connection stays
 //            unauthorised and may try again);
 //   "alive"  {"status":0}, once authorised.
-// Other commands of an authorised connection are answered with
-// {"status":404} until their services exist. Before authorisation nothing but
+// Other commands of an authorised connection go to the request handler when
+// one is set (its object is the reply's "data"), else, and when it has no
+// answer, get {"status":404}. Before authorisation nothing but
 // "auth" is answered. A message that is not a request object (bad Base64, not
 // JSON, no text "cmd", no integer "sn") is answered with nothing and counted
 // as bad, so an answer never echoes anything but the command and a number.
@@ -43,8 +44,15 @@ class SocketSession {
     std::optional<Json> reply;  // nothing: not answered
   };
 
+  // (command, "sys" text, "data" or null, the authorised platform id) → the
+  // reply's "data", or nothing for a command it does not answer.
+  using RequestHandler = std::function<std::optional<Json>(const std::string& cmd, const std::string& sys,
+                                                           const Json& data, const std::string& velkId)>;
+
   SocketSession(Lib::SocketProtocalVersion version, Authorise authorise)
       : version_(version), authorise_(std::move(authorise)) {}
+
+  void SetRequestHandler(RequestHandler handler) { requestHandler_ = std::move(handler); }
 
   Outcome Handle(std::string_view message);
   // The message text of an object for this connection's version.
@@ -57,6 +65,7 @@ class SocketSession {
  private:
   Lib::SocketProtocalVersion version_;
   Authorise authorise_;
+  RequestHandler requestHandler_;
   bool authorised_ = false;
   std::string velkId_;
   std::size_t bad_ = 0;

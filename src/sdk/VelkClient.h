@@ -84,6 +84,11 @@ class VelkClient {
   class RequestMonitor;
   class ConnectionQuality;
   class VersionControl;
+  // Push registration (GCM.h, GCMMonitor.h, Push.h, GCMPush.h, PemmoraPush.h).
+  class GCM;
+  class Push;
+  class GCMPush;
+  class PemmoraPush;
 
   static constexpr std::string_view passwordString = "b5c02e9f7a13d84c6f0b2e91a7d35c48f6e0b19d";
 

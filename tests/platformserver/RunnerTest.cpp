@@ -169,6 +169,51 @@ TEST(PlatformServerRunnerSocketTest, TheSocketPortServesAuthorisation) {
   EXPECT_EQ(runner.Wait(), 0);
 }
 
+// The runner's socket server seats an authorised account at a table.
+TEST(PlatformServerRunnerSocketTest, TheSocketPortSeatsAtATable) {
+  EngineTest::TemporaryDataHome home;
+  {
+    PlatformServer::AccountStore store(home.Path());
+    store.AddAccount("1001", "secret-a");
+  }
+  RunningProgram runner({"--data", home.Path().string(), "--socket-port", "0", "--http-port", "0"});
+  ASSERT_TRUE(runner.WaitForLine("platformserver: ready")) << runner.Output();
+  const std::string marker = "platformserver: socket listening on 127.0.0.1:";
+  const std::size_t at = runner.Output().find(marker);
+  ASSERT_NE(at, std::string::npos) << runner.Output();
+  const int port = std::stoi(runner.Output().substr(at + marker.size()));
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::string reply;
+  const auto framed = [](const std::string& text) {
+    const std::string size = std::to_string(text.size());
+    return std::string(4 - size.size(), '0') + size + text;
+  };
+  const auto exchange = [&](const std::string& request, const std::string& expected) {
+    const std::string package = framed(request);
+    ASSERT_EQ(send(fd, package.data(), package.size(), 0), static_cast<ssize_t>(package.size()));
+    reply.clear();
+    char buffer[256];
+    while (reply.size() < 4 + expected.size()) {
+      const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(reply, framed(expected));
+  };
+  exchange(R"({"cmd":"auth","sn":77,"data":{"velk_id":"1001","velk_token":"secret-a"}})",
+           R"({"ret":"auth","sn":77,"data":{"status":0}})");
+  exchange(R"({"cmd":"any","sn":78,"sys":"table","data":{"type":"8ball"}})",
+           R"({"ret":"any","sn":78,"data":{"status":0,"id":"1","type":"8ball","players":["1001"]}})");
+  close(fd);
+  runner.Signal(SIGTERM);
+  EXPECT_EQ(runner.Wait(), 0);
+}
+
 struct BadLineCase {
   const char* name;
   std::vector<std::string> args;

@@ -23,6 +23,36 @@ void ScriptedPlatformBridge::AnswerNetwork(bool isConnected, int32_t type) {
   Answer("getActiveNetworkInfo", (isConnected ? "connected " : "disconnected ") + std::to_string(type));
 }
 
+void ScriptedPlatformBridge::Hold(std::string call, std::string result) {
+  script_[call] = {Kind::Value, {}};
+  holds_[std::move(call)] = std::move(result);
+}
+
+void ScriptedPlatformBridge::ReleaseHeld() {
+  for (Held& held : std::exchange(held_, {})) {
+    Engine::PlatformBridge::SendMessage("VelkObject", std::move(held.method), std::move(held.result));
+  }
+}
+
+void ScriptedPlatformBridge::LackPushPlugin() { lackPushPlugin_ = true; }
+
+void ScriptedPlatformBridge::PluginCall(const std::string& call, const std::string& method,
+                                        const std::string& arguments) {
+  if (lackPushPlugin_) {
+    ++calls_[call];
+    record_.push_back(call + "(" + arguments + ")");
+    throw Engine::PlatformCallError("no class com.dovra.push.gcm.GCMPlugin");
+  }
+  const std::optional<std::string> result = Take(call, arguments);
+  if (!result || method.empty()) return;
+  const auto held = holds_.find(call);
+  if (held != holds_.end()) {
+    held_.push_back({method, held->second});
+    return;
+  }
+  Engine::PlatformBridge::SendMessage("VelkObject", method, *result);
+}
+
 int ScriptedPlatformBridge::Calls(std::string_view call) const {
   const auto found = calls_.find(call);
   return found != calls_.end() ? found->second : 0;
@@ -58,6 +88,14 @@ std::string ScriptedPlatformBridge::getPackageVersionName() { return Take("getPa
 void ScriptedPlatformBridge::getInst() { Take("getInst"); }
 void ScriptedPlatformBridge::VelkPatch(std::string_view url, std::string_view message, bool isHotPatchApk) {
   Take("VelkPatch", std::string(url) + ", " + std::string(message) + ", " + (isHotPatchApk ? "true" : "false"));
+}
+void ScriptedPlatformBridge::gcmGetInst() { PluginCall("GCMPlugin.getInst", {}, {}); }
+void ScriptedPlatformBridge::initGCM(std::string_view senderId, std::string_view topics) {
+  PluginCall("GCMPlugin.initGCM", "GCMInitCallback", std::string(senderId) + ", " + std::string(topics));
+}
+void ScriptedPlatformBridge::gcmRegister() { PluginCall("GCMPlugin.register", "GCMRegisterCallback", {}); }
+void ScriptedPlatformBridge::unSubscribe(std::string_view token, std::string_view topics) {
+  PluginCall("GCMPlugin.unSubscribe", {}, std::string(token) + ", " + std::string(topics));
 }
 std::string ScriptedPlatformBridge::GetClibPost() { return Take("GetClibPost").value_or(""); }
 std::string ScriptedPlatformBridge::GetAPINumber() { return Take("GetAPINumber").value_or(""); }

@@ -10,6 +10,13 @@
 // Calls are named as the bridge names them ("getWLANMACAddress",
 // "getActiveNetworkInfo", "SDK_INT", "DeviceModel", ...). Integer answers
 // are given as their decimal text; the network info with AnswerNetwork.
+//
+// The push plug-in's calls are "GCMPlugin.getInst", "GCMPlugin.initGCM",
+// "GCMPlugin.register" and "GCMPlugin.unSubscribe". The value scripted for
+// one of the last three is its result text, sent by SendMessage to
+// "VelkObject" (delivered on the next frame); nothing scripted with
+// AnswerNothing: no result ever; Hold: the result waits for ReleaseHeld.
+// LackPushPlugin makes every plug-in call fail as a missing class does.
 
 #include <map>
 #include <string>
@@ -29,6 +36,10 @@ class ScriptedPlatformBridge : public Engine::PlatformBridge {
   void Fail(std::string call, std::string message);
   void Lack(std::string call);
   void AnswerNetwork(bool isConnected, int32_t type);
+  // The push plug-in: the call's result is kept until ReleaseHeld.
+  void Hold(std::string call, std::string result);
+  void ReleaseHeld();
+  void LackPushPlugin();
 
   // How often the call was made, and every call made, as
   // "name(argument, ...)", in order.
@@ -50,6 +61,10 @@ class ScriptedPlatformBridge : public Engine::PlatformBridge {
   int32_t SDK_INT() override;
   void badgeWith() override;
   void badgeCount(int32_t count) override;
+  void gcmGetInst() override;
+  void initGCM(std::string_view senderId, std::string_view topics) override;
+  void gcmRegister() override;
+  void unSubscribe(std::string_view token, std::string_view topics) override;
   std::string DeviceUniqueIdentifier() override;
   std::string DeviceModel() override;
   std::string SystemLanguage() override;
@@ -65,7 +80,16 @@ class ScriptedPlatformBridge : public Engine::PlatformBridge {
   // Records the call and answers its script: the value (nothing when the
   // call answers nothing), or raises.
   std::optional<std::string> Take(const std::string& call, const std::string& arguments = {});
+  // A plug-in call: checks the class, then sends (or holds) its result.
+  void PluginCall(const std::string& call, const std::string& method, const std::string& arguments);
 
+  struct Held {
+    std::string method;
+    std::string result;
+  };
+  std::map<std::string, std::string, std::less<>> holds_;  // call → result
+  std::vector<Held> held_;
+  bool lackPushPlugin_ = false;
   std::map<std::string, Reply, std::less<>> script_;
   std::map<std::string, int, std::less<>> calls_;
   std::vector<std::string> record_;

@@ -28,6 +28,7 @@
 #include "platformserver/HttpServer.h"
 #include "platformserver/ServerHost.h"
 #include "platformserver/SocketServer.h"
+#include "platformserver/TableCommands.h"
 
 namespace {
 
@@ -77,14 +78,26 @@ int main(int argc, char** argv) {
   try {
     PlatformServer::ServerHost host(data);
     if (socketPort >= 0) {
-      host.Add(std::make_unique<PlatformServer::SocketServer>(host.Accounts(), PlatformServer::SocketServer::Options{}),
-               static_cast<uint16_t>(socketPort));
+      auto socket =
+          std::make_unique<PlatformServer::SocketServer>(host.Accounts(), PlatformServer::SocketServer::Options{});
+      socket->SetTables(&host.Tables());
+      host.Add(std::move(socket), static_cast<uint16_t>(socketPort));
     }
     if (httpPort >= 0) {
-      host.Add(std::make_unique<PlatformServer::HttpServer>(host.Accounts()), static_cast<uint16_t>(httpPort));
+      auto http = std::make_unique<PlatformServer::HttpServer>(host.Accounts());
+      PlatformServer::TableCommands::Install(*http, host.Tables());
+      host.PushDevices().Install(*http);
+      host.Add(std::move(http), static_cast<uint16_t>(httpPort));
     }
     std::printf("platformserver: data folder %s, %zu accounts\n", data.c_str(), host.Accounts().Accounts().size());
     for (const auto& started : host.Start()) {
+      // The HTTP server's table commands hand out the socket server's address.
+      if (started.name == "socket") {
+        host.Tables().SetAddresses({std::string(PlatformServer::ServerHost::kAddress) + ":" +
+                                        std::to_string(started.port),
+                                    {},
+                                    {}});
+      }
       std::printf("platformserver: %s listening on %s:%u\n", started.name.c_str(),
                   std::string(PlatformServer::ServerHost::kAddress).c_str(), static_cast<unsigned>(started.port));
     }

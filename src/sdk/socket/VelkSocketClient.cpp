@@ -383,6 +383,7 @@ void VelkSocketClient::SendAuth() {
   Json data = Json::object();
   data["velk_id"] = m_velkclient->velkId();
   data["velk_token"] = m_velkclient->velkToken();
+  if (m_auth_exdata) data["exdata"] = *m_auth_exdata;
   std::weak_ptr<int> life = life_;
   sendCmd("auth", data, std::nullopt,
           [life](VelkSocketClient* client, const std::optional<Json>& json, int32_t errorCode, const Json&, double) {

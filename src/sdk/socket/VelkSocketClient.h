@@ -42,12 +42,15 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Routine.h"
 #include "sdk/VelkClient.h"
 #include "sdk/socket/ConcurrentSortedDictionary.h"
 #include "sdk/socket/SocketClient.h"
 #include "sdk/socket/SocketProtocalVersion.h"
+#include "sdk/socket/TableInfo.h"
+#include "sdk/socket/TableReplies.h"
 #include "sdk/wire/Json.h"
 
 namespace Velk {
@@ -61,6 +64,15 @@ class VelkSocketClient {
                                                      int32_t errorCode, const Json& cmd_json, double costTimeMS)>;
   using CallBackSocketErrorEvent =
       std::function<void(VelkSocketClient* client, const std::string& source, std::exception_ptr ex)>;
+
+  using TableInfo = Velk::TableInfo;
+  // (client, reply data or null, status, host, port, message, secure)
+  using CallBackSocketConnectInfo =
+      std::function<void(VelkSocketClient* client, const Json& json, int32_t status, const std::string& ip,
+                         int32_t port, const std::string& msg, bool isWebSocketSecure)>;
+  // (client, reply data or null, status, rows, message)
+  using CallBackSocketTablesList = std::function<void(VelkSocketClient* client, const Json& json, int32_t status,
+                                                      const std::vector<TableInfo>& tables, const std::string& msg)>;
 
   enum class SocketEventType : int32_t { open = 0, auth = 1, msg = 2, close = 3, error = 4 };
 
@@ -103,6 +115,57 @@ class VelkSocketClient {
   void sendMsg(const std::string& text);
   void closeSocket();
   std::shared_ptr<Lib::SocketClient> getSocketClient() const;
+
+  // Table discovery and joining (VelkSocketClientTables.cpp).
+  //
+  // The three platform commands of the system "table" ("connect", "tables",
+  // "table") go through the platform client's SendCmd and raise
+  // std::runtime_error "velkclient is null or not authed" while it has no
+  // platform token; without a callback they do nothing. Each call keeps its
+  // callback under the serial number its command is sent with, drawn before
+  // the command is sent, so that every reply reaches its own caller in
+  // whatever order the exchanges finish. The replies are read by
+  // TableReplies; a reply that cannot be read is reported (the error
+  // callback and an error line) and answered with -1 and the failure's text.
+  //
+  // The three socket requests "any", "new" and "join" of the system "table"
+  // answer as sendCmd does.
+  //
+  // tableFastJoin chains connect info, connect and authorisation (with
+  // auth_exdata as the request's "exdata", kept for later connections), and
+  // "any", and ends in at most one call of onConnected: the client and the
+  // reply when the reply's "data"."status" is 0; otherwise no client (a
+  // failed "any" closes the transport, and the close callback follows). A
+  // connect-info status other than 0 is added to the reply data as
+  // "cmd_status". With an address map, a host that is a literal IP address
+  // and its port are looked up as "address:port" (the address in its
+  // canonical text form) and replaced by the mapped "address:port". A fast
+  // join started while another is in flight on this client answers its own
+  // onConnected at once with no client and no data; the first one goes on.
+  void getConnectInfo(CallBackSocketConnectInfo callback, const std::optional<std::string>& table_type = std::nullopt,
+                      const std::optional<Json>& exdata = std::nullopt);
+  void getTablesList(CallBackSocketTablesList callback, int32_t limit, int32_t page,
+                     const std::optional<std::string>& table_type = std::nullopt,
+                     const std::optional<Json>& exdata = std::nullopt);
+  void getTableInfo(CallBackSocketConnectInfo callback, const std::string& table_id,
+                    const std::optional<Json>& exdata = std::nullopt);
+  void tableAny(CallBackSocketWithError callback, const std::optional<std::string>& table_type = std::nullopt,
+                const std::optional<Json>& exdata = std::nullopt);
+  void tableNew(CallBackSocketWithError callback, const std::optional<std::string>& table_type = std::nullopt,
+                const std::optional<Json>& exdata = std::nullopt);
+  void tableJoin(const std::string& table_id, CallBackSocketWithError callback,
+                 const std::optional<Json>& exdata = std::nullopt);
+  void tableFastJoin(CallBackSocketData onConnected, CallBackSocketData onMsg, CallBackSocketEvent onClose,
+                     const std::optional<std::string>& table_type = std::nullopt,
+                     const std::optional<Json>& join_exdata = std::nullopt,
+                     const std::optional<Json>& conninfo_exdata = std::nullopt,
+                     const std::optional<Json>& auth_exdata = std::nullopt, CallBackSocketErrorEvent onError = nullptr);
+  // Table commands sent and not yet answered, of the three kinds together.
+  std::size_t PendingTableCommands() const {
+    return m_cbQueueTablesList.size() + m_cbQueueConnectInfo.size() + m_cbQueueTableInfo.size();
+  }
+  bool FastJoinInFlight() const { return m_fastJoinInFlight; }
+  const std::optional<Json>& AuthExdata() const { return m_auth_exdata; }
 
   // Requests waiting for their reply or time-out.
   std::size_t PendingRequests() const;
@@ -165,6 +228,29 @@ class VelkSocketClient {
   void FireRequest(const std::shared_ptr<RequestData>& request, const std::optional<Json>& json, int32_t code,
                    double cost, const char* source);
 
+  // Table discovery (VelkSocketClientTables.cpp).
+  enum class InfoKind { Connect, Table };
+  // Sends the platform command "table"/cmdName under a serial number drawn
+  // first; keep(sn) stores the callback before the command leaves, and the
+  // reply goes to handle with the same serial number (nothing once this
+  // client is gone).
+  template <class Callbacks>
+  void SendTableCommand(const std::string& cmdName, Json data, Callbacks& callbacks,
+                        typename Callbacks::mapped_type callback,
+                        void (VelkSocketClient::*handle)(VelkClient::ResultStatus, const std::optional<Json>&,
+                                                         const std::string&));
+  void _onConnectInfo(VelkClient::ResultStatus status, const std::optional<Json>& data, const std::string& sn);
+  void _onTableInfo(VelkClient::ResultStatus status, const std::optional<Json>& data, const std::string& sn);
+  void _onTablesList(VelkClient::ResultStatus status, const std::optional<Json>& data, const std::string& sn);
+  void OnInfo(InfoKind kind, CallBackSocketConnectInfo callback, VelkClient::ResultStatus status,
+              const std::optional<Json>& data);
+  void _onConnectInfo_Fast(VelkSocketClient* client, const Json& json, int32_t status, const std::string& ip,
+                           int32_t port, const std::string& msg, bool isWebSocketSecure);
+  void _onConnectOpen(VelkSocketClient* client);
+  void _onTableAny(VelkSocketClient* client, const std::optional<Json>& json, int32_t errorCode);
+  void FinishFastJoin(VelkSocketClient* client, const Json& data);
+  TableReplies::Transport TableTransport() const;
+
   static inline int64_t SN_SEED = 0;
   static inline std::shared_ptr<VelkClient> VELKCLIENT;
 
@@ -186,6 +272,21 @@ class VelkSocketClient {
   Lib::SocketProtocalVersion m_pVersion;
   bool m_bIsSocketNoDelay;
   int32_t m_iPackagePerFrame;
+
+  // Table discovery: the callbacks of the commands in flight, by serial
+  // number, and the fast join's callbacks and extra data.
+  std::map<std::string, CallBackSocketTablesList> m_cbQueueTablesList;
+  std::map<std::string, CallBackSocketConnectInfo> m_cbQueueConnectInfo;
+  std::map<std::string, CallBackSocketConnectInfo> m_cbQueueTableInfo;
+  CallBackSocketData m_cbTableFastJoinConnected;
+  CallBackSocketData m_cbTableFastJoinMsg;
+  CallBackSocketEvent m_cbTableFastJoinClose;
+  CallBackSocketErrorEvent m_cbTableFastJoinError;
+  std::optional<std::string> m_table_type;
+  std::optional<Json> m_join_exdata;
+  std::optional<Json> m_auth_exdata;
+  std::optional<Json> m_conninfo_exdata;
+  bool m_fastJoinInFlight = false;
 
   std::shared_ptr<Inbox> inbox_;
   // Held by this client alone; the routines and queued reports hold weak
