@@ -21,6 +21,9 @@
 //   getDeviceId                "" (no telephony, no hardware identifier)
 //   SDK_INT                    0 (no platform API level)
 //   badgeWith, badgeCount      the count is kept (BadgeNumber), nothing shown
+//   getAndroidRootPath         the user's data home: $XDG_DATA_HOME, else
+//                              $HOME/.local/share (each only when absolute),
+//                              else "" (no storage root)
 //   DeviceUniqueIdentifier     a random identifier made once per
 //                              installation and kept in the preferences
 //                              ("DeviceUniqueIdentifier"); without a running
@@ -68,6 +71,7 @@ class DesktopPlatformBridge : public PlatformBridge {
   int32_t SDK_INT() override { return 0; }
   void badgeWith() override {}
   void badgeCount(int32_t count) override { badgeNumber_ = count; }
+  std::string getAndroidRootPath() override;
 
   std::string DeviceUniqueIdentifier() override;
   std::string DeviceModel() override;

@@ -10,7 +10,8 @@
 //   the tool plug-in's "getInst", "VelkPatch", "GetClibPost", "GetAPINumber";
 //   the "connectivity" service's active network, the "phone" service's
 //     network type, the telephony id, the API level "SDK_INT";
-//   the app icon's badge ("with" the activity once, then "count").
+//   the app icon's badge ("with" the activity once, then "count");
+//   the external storage directory's absolute path ("getAndroidRootPath").
 // Each of these can fail as a call into another runtime can: a missing class
 // or method, or an exception on the other side. A failure raises
 // PlatformCallError; what the caller does with it is the caller's rule.
@@ -82,6 +83,9 @@ class PlatformBridge {
   // The badge: bound "with" the current activity, then given its "count".
   virtual void badgeWith() = 0;
   virtual void badgeCount(int32_t count) = 0;
+  // The absolute path of the device's external storage, where files that
+  // outlive the app's own data are kept; the empty text when there is none.
+  virtual std::string getAndroidRootPath() = 0;
 
   // The engine's device facts.
   virtual std::string DeviceUniqueIdentifier() = 0;

@@ -50,6 +50,7 @@ class ScriptedPlatformBridge : public Engine::PlatformBridge {
   int32_t SDK_INT() override;
   void badgeWith() override;
   void badgeCount(int32_t count) override;
+  std::string getAndroidRootPath() override;
   std::string DeviceUniqueIdentifier() override;
   std::string DeviceModel() override;
   std::string SystemLanguage() override;
