@@ -5,6 +5,7 @@
 #include <sys/utsname.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -89,6 +90,19 @@ std::optional<NetworkInfo> DesktopPlatformBridge::getActiveNetworkInfo() {
     freeifaddrs(interfaces);
   }
   return info;
+}
+
+std::string DesktopPlatformBridge::getAndroidRootPath() {
+  const auto absolute = [](const char* name) -> std::string {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0' || !std::filesystem::path(value).is_absolute()) return {};
+    return value;
+  };
+  const std::string dataHome = absolute("XDG_DATA_HOME");
+  if (!dataHome.empty()) return dataHome;
+  const std::string home = absolute("HOME");
+  if (home.empty()) return {};
+  return (std::filesystem::path(home) / ".local" / "share").string();
 }
 
 std::string DesktopPlatformBridge::DeviceUniqueIdentifier() {

@@ -29,6 +29,9 @@
 //                              installation and kept in the preferences
 //                              ("DesktopPushToken"); unSubscribe answers
 //                              nothing
+//   getAndroidRootPath         the user's data home: $XDG_DATA_HOME, else
+//                              $HOME/.local/share (each only when absolute),
+//                              else "" (no storage root)
 //   DeviceUniqueIdentifier     a random identifier made once per
 //                              installation and kept in the preferences
 //                              ("DeviceUniqueIdentifier"); without a running
@@ -76,6 +79,7 @@ class DesktopPlatformBridge : public PlatformBridge {
   int32_t SDK_INT() override { return 0; }
   void badgeWith() override {}
   void badgeCount(int32_t count) override { badgeNumber_ = count; }
+  std::string getAndroidRootPath() override;
 
   static constexpr std::string_view kPushTokenKey = "DesktopPushToken";
   void gcmGetInst() override {}

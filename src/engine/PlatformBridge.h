@@ -14,6 +14,7 @@
 //   the push plug-in "com.dovra.push.gcm.GCMPlugin": "getInst", "initGCM",
 //     "register", "unSubscribe", which answers later by SendMessage to
 //     "VelkObject" ("GCMInitCallback", "GCMRegisterCallback", "GCMOnMessage").
+//   the external storage directory's absolute path ("getAndroidRootPath").
 // Each of these can fail as a call into another runtime can: a missing class
 // or method, or an exception on the other side. A failure raises
 // PlatformCallError; what the caller does with it is the caller's rule.
@@ -85,6 +86,9 @@ class PlatformBridge {
   // The badge: bound "with" the current activity, then given its "count".
   virtual void badgeWith() = 0;
   virtual void badgeCount(int32_t count) = 0;
+  // The absolute path of the device's external storage, where files that
+  // outlive the app's own data are kept; the empty text when there is none.
+  virtual std::string getAndroidRootPath() = 0;
 
   // The push plug-in: its instance (raises when the class is missing), and
   // its operations; the results come later as named messages.

@@ -3,6 +3,11 @@
 // platform id and its token, kept in the SQLite file "accounts.db" of the
 // servers' data folder.
 //
+// Accounts made by a login have a decimal auto id (from 100001 on), which is
+// also their platform id, a random invite code and a random platform token;
+// the login identities (source, id, token) that name them; and the device
+// UUIDs handed out, one per device id, kept.
+//
 // It keeps the statement rules of every store (SqliteDatabase): prepared
 // statements with bound values, reset after each run, a short wait for
 // another process's lock; and every change is one transaction, so that the
@@ -18,6 +23,14 @@
 #include "sdk/sqlite/SqliteStatement.h"
 
 namespace PlatformServer {
+
+// An account made by a login.
+struct LoginAccount {
+  std::string autoId;
+  std::string inviteCode;
+  std::string velkToken;
+  friend bool operator==(const LoginAccount&, const LoginAccount&) = default;
+};
 
 struct Account {
   std::string velkId;
@@ -46,12 +59,42 @@ class AccountStore {
   // Every account, by id.
   std::vector<Account> Accounts();
 
+  // The account of a login: a known identity must bring its token (else
+  // nothing); an unknown one, and ("guest", "guest") always, makes an
+  // account; a guest's account is then named by the identity ("guest", its
+  // auto id, its invite code). Empty sources and ids are refused.
+  std::optional<LoginAccount> LogIn(std::string_view fromType, std::string_view fromId, std::string_view fromToken);
+  // The account of an auto id and invite code; nothing when they name none.
+  std::optional<LoginAccount> Authenticate(std::string_view autoId, std::string_view inviteCode);
+  enum class BindOutcome { Bound, UnknownAccount, TakenOrRefused };
+  // Attaches the identity to the account (a token of its own identity is
+  // updated); an identity of another account, a guest or an empty one is
+  // refused.
+  BindOutcome Bind(std::string_view autoId, std::string_view inviteCode, std::string_view fromType,
+                   std::string_view fromId, std::string_view fromToken);
+  // The UUID of the device id, made at its first request and kept.
+  std::string DeviceUuid(std::string_view macId);
+  // The identities of an account, as "source/id", in order.
+  std::vector<std::string> IdentitiesOf(std::string_view autoId);
+
  private:
+  std::optional<LoginAccount> AccountOf(std::string_view autoId);
+  LoginAccount MakeAccount();
+
   Lib::SqliteDatabase database_;
   Lib::SqliteStatement upsert_;
   Lib::SqliteStatement remove_;
   Lib::SqliteStatement token_;
   Lib::SqliteStatement all_;
+  Lib::SqliteStatement identity_;
+  Lib::SqliteStatement addIdentity_;
+  Lib::SqliteStatement setIdentityToken_;
+  Lib::SqliteStatement nextAutoId_;
+  Lib::SqliteStatement addLoginAccount_;
+  Lib::SqliteStatement loginAccount_;
+  Lib::SqliteStatement identitiesOf_;
+  Lib::SqliteStatement uuid_;
+  Lib::SqliteStatement addUuid_;
 };
 
 }  // namespace PlatformServer

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platformserver/EnvelopeDecoder.h"
+#include "platformserver/LoginHandlers.h"
 #include "sdk/wire/Base64.h"
 
 namespace PlatformServer {
@@ -174,11 +175,13 @@ HttpServer::Reply HttpServer::Handle(const std::string& path, const std::string&
       scripts_.pop_front();
     }
   }
-  if (path != "command" && path != "drtcmd") return {404, {}};
+  const bool login = path == "login" || path == "auth" || path == "bind";
+  if (path != "command" && path != "drtcmd" && !login) return {404, {}};
   const DecodedEnvelope decoded = DecodeEnvelope(body, Key());
   if (decoded.outcome == DecodedEnvelope::Outcome::Malformed) return {400, {}};
   if (decoded.outcome == DecodedEnvelope::Outcome::BadSignature) return {403, {}};
   record.request = decoded.request;
+  if (login) return Scripted(Login(path, decoded.request), script, false);
   const bool command = path == "command";
   return Scripted(command ? Command(decoded.request) : Drtcmd(decoded.request), script, command);
 }
@@ -232,9 +235,24 @@ HttpServer::Reply HttpServer::Drtcmd(const Json& request) {
     const auto found = drtHandlers_.find({TextMember(request, "cmd_id"), TextMember(request, "cmd_name")});
     if (found != drtHandlers_.end()) handler = found->second;
   }
+  if (!handler && TextMember(request, "cmd_id") == "uuid" && TextMember(request, "cmd_name") == "getid") {
+    return Login("uuid", request);
+  }
   if (!handler) return {404, {}};
   const std::optional<Json> reply = handler(request);
   return {200, reply ? Wrap(*reply) : std::string()};
+}
+
+HttpServer::Reply HttpServer::Login(const std::string& path, const Json& request) {
+  LoginReply reply;
+  {
+    std::lock_guard lock(accountsMutex_);
+    reply = path == "login"  ? HandleLogin(accounts_, request)
+            : path == "auth" ? HandleAuth(accounts_, request)
+            : path == "bind" ? HandleBind(accounts_, request)
+                             : HandleUuid(accounts_, request);
+  }
+  return {reply.status, reply.body ? Wrap(*reply.body) : std::string()};
 }
 
 }  // namespace PlatformServer

@@ -19,6 +19,9 @@
 //   {"cmd_data": {"log_status": 0}} (1 for a record the tests reject).
 //   "drtcmd": the handlers the tests register, which need no account; their
 //   object is answered whole (nothing: an empty reply).
+//   "login", "auth", "bind" and the drtcmd ("uuid", "getid") (unless a test
+//   registered a handler for it) are answered from the store's accounts
+//   (LoginHandlers); the accounts they make are authorised like any other.
 //   An unknown command gets 404.
 //
 // The client sends "Content-type: multipart/form-data" with no boundary,
@@ -27,7 +30,8 @@
 //
 // Scripts for tests, taken one per POST in the order pushed: the normal
 // reply after a delay, an empty body, a reply without "cmd_data", a reply
-// that is not Base64, an HTTP error status. The server records every request
+// that is not Base64, an HTTP error status (the UUID step's error, time-out
+// and empty text among them). The server records every request
 // it received. Handlers and scripts may be set while it runs; every
 // operation is safe from any thread.
 
@@ -124,6 +128,7 @@ class HttpServer : public LocalServer {
   Reply Handle(const std::string& path, const std::string& body, Received& record);
   Reply Command(const Json& request);
   Reply Drtcmd(const Json& request);
+  Reply Login(const std::string& path, const Json& request);
   Reply Scripted(Reply reply, const std::optional<Script>& script, bool command);
   // Sleeps, or less when the server stops.
   void Delay(int milliseconds);

@@ -7,6 +7,7 @@
 #include "sdk/VelkDebug.h"
 #include "sdk/VelkException.h"
 #include "sdk/VelkUtility.h"
+#include "sdk/WatchedExchange.h"
 #include "sdk/wire/Base64.h"
 #include "sdk/wire/Envelope.h"
 
@@ -18,70 +19,14 @@ using Json = VelkClient::Json;
 using ResultStatus = VelkClient::ResultStatus;
 using VelkCallback = VelkClient::VelkCallback;
 
-// One request in flight: what its routine needs until its one callback.
-struct Exchange {
-  std::shared_ptr<VelkConnModule> conn;
-  std::string velkType;
-  std::string sn;
-  float timeout = -1.0f;
-  VelkCallback callback;
-  std::optional<Json> velkData;
-  std::optional<Json> extraLocalData;
-};
-
-void Call(const Exchange& x, ResultStatus status, const std::optional<Json>& data) {
-  if (x.callback) x.callback(x.velkType, status, data, x.sn, x.conn, x.extraLocalData);
-}
-
-// Steps 2 to 4 of a watched exchange: the record (for a positive time-out),
-// the exchange, and whether the routine goes on (false: the monitor already
-// gave the Timeout). The routine takes its own record off, by id.
-struct Watch {
-  uint64_t id = 0;
-};
-
-Watch StartWatched(const Exchange& x) {
-  Watch watch;
-  if (x.timeout > 0.0f) {
-    if (VelkClient::RequestMonitor* monitor = VelkClient::RequestMonitor::Inst()) {
-      watch.id = monitor->AddRequest(
-          {Engine::Time::GameTime(), x.timeout, x.conn, x.callback, x.velkData, x.velkType, x.sn, x.extraLocalData});
-    }
-  }
-  x.conn->getModule();
-  return watch;
-}
-
-bool EndWatched(const Exchange& x, const Watch& watch) {
-  if (x.timeout <= 0.0f || watch.id == 0) return true;
-  VelkClient::RequestMonitor* monitor = VelkClient::RequestMonitor::Inst();
-  return monitor != nullptr && monitor->RemoveRecord(watch.id);
-}
-
-void StartRecording() {
-  if (auto* quality = VelkClient::ConnectionQuality::Inst()) quality->startRecording();
-}
-void EndRecording() {
-  if (auto* quality = VelkClient::ConnectionQuality::Inst()) quality->endRecording();
-}
-
-// The wait for the exchange's end. Made here, outside the co_await
-// expression: g++ 12 destroys a temporary with non-trivial captures in a
-// co_await expression twice.
-Engine::WaitUntil Finished(const Exchange& x) {
-  return Engine::WaitUntil([conn = x.conn] { return conn->isDone(); });
-}
-
-// The decoded reply, or nothing after the one error line (the exception's
-// message names the reply's length, never its text).
-std::optional<Json> DecodeOrLog(std::string_view reply) {
-  try {
-    return VelkClient::decodeRequest(reply);
-  } catch (const VelkException& e) {
-    VelkDebug::LogError(std::string_view(e.what()).substr(VelkDebug::prefixStr.size() + VelkDebug::errorStr.size()));
-    return std::nullopt;
-  }
-}
+using Watched::Call;
+using Watched::EndWatched;
+using Watched::Exchange;
+using Watched::Finished;
+using Watched::StartWatched;
+using Watched::EndRecording;
+using Watched::StartRecording;
+using Watched::Watch;
 
 // The key lands in the client's shared part, when the client still exists.
 Engine::Routine KeyRoutine(Exchange x, std::weak_ptr<std::string> key) {
@@ -239,7 +184,7 @@ VelkClient::ReplyResult VelkClient::CommandReply(std::string_view reply, bool dr
     result.usesRequest = !drt;
     return result;
   }
-  std::optional<Json> decoded = DecodeOrLog(reply);
+  std::optional<Json> decoded = Watched::DecodeOrLog(reply);
   if (!decoded) {
     result.status = ResultStatus::NetworkError;
     result.usesRequest = true;

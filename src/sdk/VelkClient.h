@@ -36,7 +36,27 @@
 // The routines keep what they need: the client may be destroyed while its
 // requests run (a key that arrives then is dropped, the callback still runs).
 // Main thread only.
+//
+// Logins, binding and the device identity (VelkLogin.cpp) fill the identity:
+// the login source layer (fromType, fromId, fromToken) and the account layer
+// (autoId and inviteCode from "login", velkId and velkToken from "auth").
+// Every login routine is a key GET, "login" and "auth", each a watched
+// exchange with the whole time-out, and ends in exactly one callback: the
+// failing step's kind with NetworkError (or Timeout from the monitor), or
+// ("auth", Ok, the reply) once the identity is complete and stored in the
+// preferences ("VelkFromType", "VelkFromId", "VelkFromToken", "VelkAutoId",
+// "VelkInviteCode"). An "auth" reply without a platform id and token is a
+// failure, ("auth", NetworkError, the reply), and stores nothing. A resume
+// (OldPlayerLogin) is the key GET and "auth" with the stored identity. The
+// device login by UUID takes the device's identity from, in this order: the
+// UUID argument, the device-identity file (DeviceIdentityFile, at
+// androidFullPath), the stored identity when its source is a device type,
+// the "UUID" preference, and the platform's ("uuid", "getid") answer; the
+// file is written whenever the identity came from neither the argument nor
+// the file. Without an external storage root no file is read or written.
+// No log line carries a token, an invite code or a device UUID.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -89,10 +109,45 @@ class VelkClient {
   class Push;
   class GCMPush;
   class PemmoraPush;
+  class ThirdPartyLoginResultParam;
+
+  // The kinds of Login and Bind, and the keys of Login's parameter table.
+  enum class LoginType : int32_t {
+    Unknown = 0,
+    Facebook = 1,
+    Twitter = 2,
+    GooglePlus = 3,
+    QQ = 4,
+    WeChat = 5,
+    Dovra = 6,
+    Tencent = 7,
+    Guest = 101,
+    Device = 102,
+  };
+  enum class BindType : int32_t { Device = 1, Facebook = 2, Twitter = 3, QQ = 4, Dovra = 5, Tencent = 6, WeChat = 7 };
+  enum class LoginParam : int32_t { dovraAccount = 0, dovraPassword = 1, deviceID = 2, tencentParams = 3, wechatIdType = 4 };
+  using LoginParams = std::map<LoginParam, Json>;
+  static std::string LoginTypeName(LoginType type);
+  static std::string BindTypeName(BindType type);
+
+  // The stored login identity as read back (the empty text when absent).
+  struct PlayerLoginData {
+    std::string FromType;
+    std::string FromId;
+    std::string FromToken;
+    std::string AutoId;
+    std::string InviteCode;
+  };
+
+  // The sources that name a device identity.
+  static constexpr std::array<std::string_view, 10> DEVICE_TYPES = {
+      "android", "ios", "linux", "win", "webgl", "webplayer", "osx", "iphone", "ps3", "ps4"};
 
   static constexpr std::string_view passwordString = "b5c02e9f7a13d84c6f0b2e91a7d35c48f6e0b19d";
 
   VelkClient();
+  VelkClient(const VelkClient&) = delete;
+  VelkClient& operator=(const VelkClient&) = delete;
 
   // Sets the session directly: the account number and code, the platform id
   // (= the account number) and token, the login source, the login token (the
@@ -155,7 +210,84 @@ class VelkClient {
   };
   static ReplyResult CommandReply(std::string_view reply, bool drt);
 
+  // ---- Logins, binding and the device identity (VelkLogin.cpp) ----
+
+  // The device-identity file: whether the next device login writes it, its
+  // folder, name and path, and its cipher key (8 ASCII characters).
+  bool SaveToFile = false;
+  std::string androidDir;
+  std::string androidFileName;
+  std::string androidFullPath;
+  std::string encryptKey;
+  // The cipher key of the file when no "encryptKey" preference names one: a
+  // setting, "m3kq8vzt" unless changed before use; files already written
+  // need it.
+  static std::string& DefaultEncryptKey();
+  // The ASCII bytes of the cipher key in use, shared by all clients: the
+  // default key at first use, then the key of the latest UUIDLogin.
+  static std::string& bytes();
+  // The external storage root through the platform bridge; the empty text
+  // when it has none or the call fails.
+  static std::string getAndroidRootPath();
+
+  // The partner profile of the last partner login; none until one fills it.
+  std::shared_ptr<ThirdPartyLoginResultParam> LoginResultParam;
+
+  // Checks (VelkException "VelkLogin fail: ..." for no callback, an empty
+  // base URL, source or id, an empty token unless the source or the id is
+  // "guest"), then starts the login routine.
+  void VelkLogin(VelkCallback callback, std::string_view gameUrl, std::string_view fromType, std::string_view fromId,
+                 std::string_view fromToken, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
+  // Puts the loose values into the table under dovraAccount, dovraPassword,
+  // deviceID and tencentParams, then dispatches by kind (the table form).
+  void Login(VelkCallback callback, std::string_view gameUrl, LoginType loginType, float timeout = -1.0f,
+             std::optional<Json> extraLocalData = std::nullopt, std::string_view dovraAccount = {},
+             std::string_view dovraPassword = {}, std::string_view deviceID = {},
+             std::optional<Json> tencentParams = std::nullopt, LoginParams kargs = {});
+  void Login(VelkCallback callback, std::string_view gameUrl, LoginType loginType, const LoginParams& params,
+             float timeout, std::optional<Json> extraLocalData);
+  void GuestLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+                  std::optional<Json> extraLocalData = std::nullopt);
+  // Source "android" with the device id (VelkUtility::MacIDFV when empty) as
+  // both id and token.
+  void DeviceLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+                   std::optional<Json> extraLocalData = std::nullopt, std::string_view deviceId = {});
+  // The device login by UUID; ends in exactly one callback.
+  void UUIDLogin(Json infoForUUID, VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+                 std::optional<Json> extraLocalData = std::nullopt, std::optional<Json> extraDataForUUID = std::nullopt,
+                 std::string_view uuid = {});
+  // The resume from the stored identity: a key GET and "auth".
+  void OldPlayerLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+                      std::optional<Json> extraLocalData = std::nullopt);
+  bool IsNewPlayer() const;
+  PlayerLoginData LoadPlayerData() const;
+  void SavePlayerData() const;
+  // Binds a further identity to the account of the session ("bind").
+  void VelkBind(VelkCallback callback, std::string_view noUseGameUrl, std::string_view newFromType,
+                std::string_view newFromId, std::string_view newFromToken, float timeout = -1.0f,
+                std::optional<Json> extraLocalData = std::nullopt);
+  void DeviceBind(VelkCallback callback, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
+  void Bind(VelkCallback callback, BindType bindType, float timeout = -1.0f,
+            std::optional<Json> extraLocalData = std::nullopt, std::string_view account = {},
+            std::string_view password = {});
+  void Logout();
+  // Clears the login source layer, autoId and inviteCode and stores the
+  // empty identity; the key and the platform id and token stay in memory.
+  void VelkLogout();
+
  private:
+  friend struct LoginFlows;
+  // The partner kinds of Login, Bind and Logout: false while no partner
+  // login is built in, so the kind is reported as unknown.
+  bool PartnerLogin(VelkCallback& callback, std::string_view gameUrl, LoginType loginType, const LoginParams& params,
+                    float timeout, std::optional<Json>& extraLocalData);
+  bool PartnerBind(VelkCallback& callback, BindType bindType, float timeout, std::optional<Json>& extraLocalData);
+  void PartnerLogout();
+  void LoadUUID();
+  void LoadUUIDFromPlayerPref();
+  void SaveUUID();
+  void VelkUUIDLogin(VelkCallback callback, float timeout, std::optional<Json> extraLocalData);
+
   // What outlives the client for its running routines.
   struct Shared {
     std::string velkKey;
@@ -173,6 +305,8 @@ class VelkClient {
   std::string velkToken_;
   std::string gameUrl_;
   std::shared_ptr<Shared> shared_;
+  // The login routines' way to the client: it expires with the client.
+  std::shared_ptr<VelkClient*> self_ = std::make_shared<VelkClient*>(this);
   std::map<std::pair<std::string, std::string>, VelkCallback> defaultCmdCallbacks_;
 };
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <thread>
 #include <vector>
@@ -146,6 +149,59 @@ TEST(DesktopBridgeTest, WithoutARuntimeTheIdentifierIsKeptForTheProcess) {
   EXPECT_EQ(id.size(), 32u);
   EXPECT_EQ(desktop.DeviceUniqueIdentifier(), id);
 }
+
+// The external storage root of the desktop: the user's data home.
+struct StorageRootCase {
+  const char* name;
+  const char* dataHome;  // nullptr: unset
+  const char* home;
+  std::string root;
+};
+
+const StorageRootCase kStorageRoots[] = {
+    {"DataHome", "/data/home", "/home/p", "/data/home"},
+    {"RelativeDataHomeFallsBackToHome", "data", "/home/p", "/home/p/.local/share"},
+    {"UnsetDataHome", nullptr, "/home/p", "/home/p/.local/share"},
+    {"NoAbsoluteHome", nullptr, "home", ""},
+    {"NeitherSet", nullptr, nullptr, ""},
+};
+
+class DesktopStorageRootTest : public ::testing::TestWithParam<StorageRootCase> {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_P(DesktopStorageRootTest, IsTheUsersDataHome) {
+  const StorageRootCase& c = GetParam();
+  const auto set = [](const char* name, const char* value) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  };
+  set("XDG_DATA_HOME", c.dataHome);
+  set("HOME", c.home);
+  EXPECT_EQ(Engine::DesktopPlatformBridge().getAndroidRootPath(), c.root);
+}
+
+INSTANTIATE_TEST_SUITE_P(Environments, DesktopStorageRootTest, ::testing::ValuesIn(kStorageRoots),
+                         [](const ::testing::TestParamInfo<StorageRootCase>& p) { return std::string(p.param.name); });
 
 TEST(AssetsPathTest, IsTheProjectsAssetsFolderUnlessSet) {
   const std::filesystem::path standard = Engine::Application::AssetsPath();

@@ -112,6 +112,13 @@ const StatusCase kStatuses[] = {
      Json{{"velk_id", "1001"}, {"velk_token", "tok"}, {"cmd_id", "x"}, {"cmd_name", "y"}}, 404},
     {"UnknownDrtcmd", "/drtcmd", StatusCase::Body::Signed, Json{{"cmd_id", "x"}, {"cmd_name", "y"}}, 404},
     {"BodyOverTheBound", "/command", StatusCase::Body::Oversized, Json::object(), 413},
+    {"LoginWithoutSource", "/login", StatusCase::Body::Signed, Json{{"from_id", "d"}, {"from_token", "d"}}, 403},
+    {"AuthOfAnUnknownAccount", "/auth", StatusCase::Body::Signed, Json{{"auto_id", "1"}, {"invite_code", "x"}}, 403},
+    {"BindOfAnUnknownAccount", "/bind", StatusCase::Body::Signed,
+     Json{{"auto_id", "1"}, {"invite_code", "x"}, {"from_type", "android"}, {"from_id", "d"}, {"from_token", "d"}}, 403},
+    {"UuidWithoutDeviceId", "/drtcmd", StatusCase::Body::Signed,
+     Json{{"cmd_id", "uuid"}, {"cmd_name", "getid"}, {"cmd_data", Json::object()}}, 400},
+    {"LoginWrongSignature", "/login", StatusCase::Body::WrongKey, Json{{"from_type", "guest"}}, 403},
 };
 
 class HttpServerStatusTest : public HttpServerTest, public ::testing::WithParamInterface<StatusCase> {};

@@ -120,6 +120,7 @@ std::string ScriptedPlatformBridge::getDeviceId() { return Take("getDeviceId").v
 int32_t ScriptedPlatformBridge::SDK_INT() { return std::stoi(Take("SDK_INT").value_or("0")); }
 void ScriptedPlatformBridge::badgeWith() { Take("badgeWith"); }
 void ScriptedPlatformBridge::badgeCount(int32_t count) { Take("badgeCount", std::to_string(count)); }
+std::string ScriptedPlatformBridge::getAndroidRootPath() { return Take("getAndroidRootPath").value_or(""); }
 std::string ScriptedPlatformBridge::DeviceUniqueIdentifier() { return Take("DeviceUniqueIdentifier").value_or(""); }
 std::string ScriptedPlatformBridge::DeviceModel() { return Take("DeviceModel").value_or(""); }
 std::string ScriptedPlatformBridge::SystemLanguage() { return Take("SystemLanguage").value_or(""); }

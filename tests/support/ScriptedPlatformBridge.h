@@ -65,6 +65,7 @@ class ScriptedPlatformBridge : public Engine::PlatformBridge {
   void initGCM(std::string_view senderId, std::string_view topics) override;
   void gcmRegister() override;
   void unSubscribe(std::string_view token, std::string_view topics) override;
+  std::string getAndroidRootPath() override;
   std::string DeviceUniqueIdentifier() override;
   std::string DeviceModel() override;
   std::string SystemLanguage() override;

@@ -1,0 +1,79 @@
+// The local server's login, auth, bind and UUID handlers fed decoded JSON
+// texts directly: any request gets 200, 400 or 403, never a crash; a login
+// that is answered names an account that "auth" then authorises, a bind
+// that is answered with the account names it again, and a UUID answer is a
+// UUID text, the same for the same device id. One store, in memory where the
+// machine has /dev/shm, serves the whole run.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "FuzzCheck.h"
+#include "FuzzDataHome.h"
+#include "platformserver/LoginHandlers.h"
+#include "sdk/wire/Guid.h"
+#include "sdk/wire/Json.h"
+
+namespace {
+
+using Velk::Wire::Json;
+using Velk::Wire::MemberText;
+
+PlatformServer::AccountStore& Store() {
+  static PlatformServer::AccountStore* store = new PlatformServer::AccountStore(FuzzSupport::MakeDataHome() / "server");
+  return *store;
+}
+
+bool Known(int status) { return status == 200 || status == 400 || status == 403; }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  PlatformServer::AccountStore& store = Store();
+  // The text as a request object; a text that is not JSON as the members'
+  // values, split at the first two newlines.
+  Json request;
+  if (std::optional<Json> parsed = Velk::Wire::ParseJson(input)) {
+    request = std::move(*parsed);
+  } else {
+    const std::size_t first = input.find('\n');
+    const std::size_t second = first == std::string_view::npos ? first : input.find('\n', first + 1);
+    const std::string type(input.substr(0, first));
+    const std::string id(first == std::string_view::npos ? std::string_view() : input.substr(first + 1, second - first - 1));
+    const std::string token(second == std::string_view::npos ? std::string_view() : input.substr(second + 1));
+    request = Json{{"from_type", type}, {"from_id", id}, {"from_token", token}, {"auto_id", id},
+                   {"invite_code", token}, {"cmd_data", {{"MacIDFV", type}}}};
+  }
+
+  const PlatformServer::LoginReply login = PlatformServer::HandleLogin(store, request);
+  FUZZ_CHECK(Known(login.status));
+  if (login.status == 200) {
+    FUZZ_CHECK(login.body && login.body->is_object());
+    const Json auth{{"auto_id", (*login.body)["auto_id"]}, {"invite_code", (*login.body)["invite_code"]}};
+    const PlatformServer::LoginReply authorised = PlatformServer::HandleAuth(store, auth);
+    FUZZ_CHECK(authorised.status == 200);
+    FUZZ_CHECK(store.IsAuthorised(MemberText(*authorised.body, "velk_id"), MemberText(*authorised.body, "velk_token")));
+  }
+
+  const PlatformServer::LoginReply auth = PlatformServer::HandleAuth(store, request);
+  FUZZ_CHECK(Known(auth.status));
+  if (auth.status == 200) FUZZ_CHECK(!MemberText(*auth.body, "velk_token").empty());
+
+  const PlatformServer::LoginReply bind = PlatformServer::HandleBind(store, request);
+  FUZZ_CHECK(Known(bind.status));
+  if (bind.status == 200 && bind.body->contains("auto_id")) {
+    FUZZ_CHECK(MemberText(*bind.body, "auto_id") == MemberText(request, "auto_id"));
+  }
+
+  const PlatformServer::LoginReply uuid = PlatformServer::HandleUuid(store, request);
+  FUZZ_CHECK(Known(uuid.status));
+  if (uuid.status == 200) {
+    FUZZ_CHECK(uuid.body->is_string() && Velk::Wire::IsGuidText(uuid.body->get<std::string>()));
+    FUZZ_CHECK(PlatformServer::HandleUuid(store, request).body == uuid.body);
+  }
+  return 0;
+}
