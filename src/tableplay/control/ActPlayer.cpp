@@ -34,6 +34,8 @@ void ActPlayer::OnUpdate() {
     auto [type, act] = std::move(acts.front());
     acts.pop_front();
     cooldown = GetDuration(type);
+    ++started;
+    lastStarted = type;
     if (act) act();
     return;
   }

@@ -57,6 +57,10 @@ class ActPlayer : public InSceneSingleton<ActPlayer> {
 
   std::size_t Pending() const { return acts.size(); }
   float Cooldown() const { return cooldown; }
+  // How many acts have started, and the type of the last one (UNDEFINED
+  // before the first).
+  uint64_t Started() const { return started; }
+  ActType LastStarted() const { return lastStarted; }
 
  protected:
   void OnUpdate() override;
@@ -64,6 +68,8 @@ class ActPlayer : public InSceneSingleton<ActPlayer> {
  private:
   std::deque<std::pair<ActType, std::function<void()>>> acts;
   float cooldown = 0.0f;
+  uint64_t started = 0;
+  ActType lastStarted = ActType::UNDEFINED;
 };
 
 }  // namespace Orvane::PoolControl

@@ -1,0 +1,136 @@
+// One rendered frame of the practice table at 720x1280: the game scene (the
+// table with its 16 balls, the cue, the control layer's canvas) with the
+// 8-ball break set up and the rules paused, so every frame draws the same
+// picture. Each frame is one host frame (runtime step, collection, drawing,
+// the copy to the window) timed to the end of glFinish.
+//
+// Reports the median frame and CPU time, our own collect-and-batch time,
+// the draw calls, the heap allocations of a warm frame and a hash of the
+// frame's pixels (the same scene must give the same picture).
+//
+//   LP_NUM_THREADS=0 taskset -c 0 build/gcc-O2/bench/practice_bench
+
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Clock.h"
+#include "engine/Runtime.h"
+#include "engine/SceneManager.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderHost.h"
+#include "engine/render/Window.h"
+#include "engine/tween/TweenManager.h"
+#include "support/AllocationCounter.h"
+#include "tableplay/game/GameScene.h"
+#include "tableplay/game/PracticeMatch.h"
+
+namespace {
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+Engine::Window& TheWindow() {
+  // Left to the process's exit, like every program's last GL context.
+  static Engine::Window* window = [] {
+    Engine::WindowSettings settings;
+    settings.vsync = false;
+    auto* w = new Engine::Window(settings);
+    w->KeepUntilExit();
+    return w;
+  }();
+  return *window;
+}
+
+std::uint64_t FrameHash(const Engine::GlRenderer& r) {
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  r.ReadFrame(px, w, h);
+  std::uint64_t hash = 1469598103934665603ull;
+  for (const std::uint8_t b : px) hash = (hash ^ b) * 1099511628211ull;
+  return hash;
+}
+
+void BM_PracticeTableFrame(benchmark::State& state) {
+  Orvane::PoolPhysics::TableLayout table;
+  Orvane::PoolControl::GameLayout layout;
+  std::string error;
+  if (!Orvane::PoolPhysics::TableLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/tables/standard.json", table,
+                                                 error) ||
+      !Orvane::PoolControl::GameLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/layout/game.json", layout,
+                                                error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  TheWindow().SetSize(720, 1280);
+  Engine::ManualClock clock;
+  auto runtime = std::make_unique<Engine::Runtime>(clock);
+  auto tweens = std::make_unique<Engine::TweenManager>(*runtime);
+  auto host = std::make_unique<Engine::RenderHost>(*runtime, &TheWindow(), &clock);
+  Orvane::PoolControl::GameScene::Objects scene;
+  Orvane::PoolControl::GameScene::Register(table, layout, &scene);
+  host->Frame();
+  Engine::SceneManager::LoadScene(Orvane::PoolControl::GameScene::SCENE_NAME);
+  host->Frame();
+  auto match = std::make_unique<Orvane::PoolControl::PracticeMatch>();
+  match->Start(scene, 7);
+  for (int i = 0; i < 3000 && match->TurnsBegun() == 0; ++i) host->Frame();
+  for (int i = 0; i < 30; ++i) host->Frame();
+  scene.rules8Ball->SetPauseAll(true);
+
+  Engine::GlRenderer& r = *host->Renderer();
+  for (int i = 0; i < 3; ++i) {  // warm: every GPU object made
+    host->Frame();
+    r.Finish();
+  }
+  std::vector<double> frames, cpu;
+  frames.reserve(4096);
+  cpu.reserve(4096);
+  double collect = 0.0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ThreadSeconds();
+    host->Frame();
+    r.Finish();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    cpu.push_back((ThreadSeconds() - cpuStart) * 1000.0);
+    state.SetIterationTime(ms / 1000.0);
+    frames.push_back(ms);
+    collect += r.LastStats().collectSeconds;
+  }
+  std::sort(frames.begin(), frames.end());
+  std::sort(cpu.begin(), cpu.end());
+  const long before = TestSupport::AllocationCount();
+  host->Frame();
+  r.Finish();
+  const long allocations = TestSupport::AllocationCount() - before;
+  const std::uint64_t hashBefore = FrameHash(r);
+  host->Frame();
+  r.Finish();
+  const auto& st = r.LastStats();
+  state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
+  state.counters["collect_ms"] = collect * 1000.0 / static_cast<double>(frames.size());
+  state.counters["draw_calls"] = st.drawCalls;
+  state.counters["allocs_per_frame"] = static_cast<double>(allocations);
+  state.SetLabel("frame hash " + std::to_string(FrameHash(r)) + (hashBefore == FrameHash(r) ? "" : " (changing)") +
+                 ", driver " + Engine::Window::DriverName());
+  match.reset();
+  runtime.reset();
+  tweens.reset();
+  host.reset();
+}
+BENCHMARK(BM_PracticeTableFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,91 @@
+#pragma once
+// GameScene: the builder of the game scene "Game", the table on which a
+// match is played, made from the table file and the layout file.
+//
+// It holds:
+//   - the table's bodies (TableSceneBuilder) under "Table", and the scene's
+//     PhysicsSimulator given their cushions and pockets; the table's look
+//     (TableView) with each ball's look riding on its body's object; the cue
+//     ball's object tagged "CueBall";
+//   - both rules components, "Rules8Ball" and "Rules9Ball", each on an
+//     object of its own that stays inactive until the match chooses its
+//     rules: a rules component registers as the scene's rules when its
+//     object first becomes active, so only the chosen one collects the table
+//     and steps its cycle;
+//   - the top camera (the table look's, fitted by CameraResizer) and the
+//     strike camera riding with the cue, behind and above the cue ball;
+//   - the camera rig "CameraRig": the camera it drives, a CameraBrain with
+//     the layout's blend time, the top-view and strike-view virtual cameras,
+//     one virtual camera per pocket over its pocket, and the target group of
+//     the shot view. The rig's camera stays off while the top camera shows;
+//   - the canvas with the control layer: the top view and the strike view,
+//     each with its strike slider and spin widget, the elevation widget, the
+//     spin panel and the accuracy needle, all placed from the layout, and
+//     the cue state wired to them;
+//   - the developer switches (DebugController).
+//
+// Build needs a running runtime; Register makes the builder the scene
+// "Game" of the scene manager.
+
+#include <string>
+#include <vector>
+
+#include "engine/SceneObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/CameraBrain.h"
+#include "engine/render/CameraTargetGroup.h"
+#include "engine/render/VirtualCamera.h"
+#include "engine/ui/Canvas.h"
+#include "poolphysics/TableLayout.h"
+#include "poolphysics/TableSceneBuilder.h"
+#include "rules/PoolRules8Ball.h"
+#include "rules/PoolRules9Ball.h"
+#include "simulator/PhysicsSimulator.h"
+#include "tableplay/control/CueStrikeSlider.h"
+#include "tableplay/control/DebugController.h"
+#include "tableplay/control/PoolActManager.h"
+#include "tableplay/control/StrikeNoise.h"
+#include "tableplay/game/GameLayout.h"
+#include "tableplay/view/TableView.h"
+
+namespace Orvane::PoolControl {
+
+class GameScene {
+ public:
+  static constexpr const char* SCENE_NAME = "Game";
+  static constexpr const char* CUE_BALL_TAG = "CueBall";
+
+  struct Objects {
+    PoolPhysics::TableSceneBuilder::TableObjects table;
+    PoolPhysics::PhysicsSimulator* simulator = nullptr;
+    TableView::Objects view;
+    Engine::SceneObject* rules8BallObject = nullptr;
+    Rules::PoolRules8Ball* rules8Ball = nullptr;
+    Engine::SceneObject* rules9BallObject = nullptr;
+    Rules::PoolRules9Ball* rules9Ball = nullptr;
+    Engine::Camera* strikeCamera = nullptr;
+    Engine::SceneObject* rig = nullptr;
+    Engine::Camera* rigCamera = nullptr;
+    Engine::CameraBrain* brain = nullptr;
+    Engine::VirtualCamera* topViewCamera = nullptr;
+    Engine::VirtualCamera* strikeViewCamera = nullptr;
+    std::vector<Engine::VirtualCamera*> pocketCameras;
+    Engine::CameraTargetGroup* targetGroup = nullptr;
+    Engine::Canvas* canvas = nullptr;
+    Engine::SceneObject* controlUI = nullptr;
+    Engine::SceneObject* topView = nullptr;
+    Engine::SceneObject* strikeView = nullptr;
+    CueStrikeSlider* topSlider = nullptr;
+    CueStrikeSlider* strikeSlider = nullptr;
+    StrikeNoise* needle = nullptr;
+    PoolActManager* cue = nullptr;
+    DebugController* debug = nullptr;
+  };
+
+  GameScene() = delete;
+  static Objects Build(const PoolPhysics::TableLayout& table, const GameLayout& layout);
+  // The scene "Game"; built objects is given the objects of each build.
+  static void Register(PoolPhysics::TableLayout table, GameLayout layout, Objects* built = nullptr);
+};
+
+}  // namespace Orvane::PoolControl
