@@ -51,12 +51,16 @@ struct Servers {
     std::filesystem::remove_all(folder);
   }
   // Frames (no pause: the exchanges move on every frame) until the login's
-  // callback ran; false after 10 s.
+  // callback ran, the game clock following the real one so that the
+  // time-outs mean what they say; false after 10 s.
   bool Run(const bool& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto start = std::chrono::steady_clock::now();
+    auto last = start;
     while (!done) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      clock.Advance(1.0 / 60.0);
+      const auto now = std::chrono::steady_clock::now();
+      if (now - start > std::chrono::seconds(10)) return false;
+      clock.Advance(std::chrono::duration<double>(now - last).count());
+      last = now;
       runtime->Step();
     }
     return true;
@@ -158,19 +162,20 @@ Json Post(const Servers& s, const std::string& path, const Json& request) {
                             Velk::Wire::EncodeEnvelope(Velk::Wire::JsonText(request), s.server->Key()),
                             {{"Content-type", "multipart/form-data"}, {"Accept", "text/plain"}});
   conn.getModule();
-  while (!conn.isDone()) {
-  }
+  while (!conn.isDone()) std::this_thread::yield();
   if (!conn.error().empty()) return Json();
   return Velk::Wire::ParseJson(Velk::Wire::TryBase64Decode(conn.text()).value_or("")).value_or(Json());
 }
 
+// Arg 1: a new device each time, whose login makes its account (one
+// transaction); arg 0: the same device again and again (no write).
 void BM_ServerLoginAuthPairs(benchmark::State& state) {
   Servers s;
   uint64_t hash = 14695981039346656037ull;
   int64_t device = 0;
+  const bool newDevices = state.range(0) != 0;
   for (auto _ : state) {
-    // A new device each time: the login makes its account.
-    const std::string id = "bench-device-" + std::to_string(device++);
+    const std::string id = "bench-device-" + std::to_string(newDevices ? device++ : device);
     const Json login = Post(s, "login", Json{{"from_type", "android"}, {"from_id", id}, {"from_token", id}, {"velk_sn", "1"}});
     const Json auth =
         Post(s, "auth", Json{{"auto_id", Velk::Wire::MemberText(login, "auto_id")},
@@ -180,7 +185,7 @@ void BM_ServerLoginAuthPairs(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
   state.SetLabel("pairs/s as items_per_second; hash " + std::to_string(hash));
 }
-BENCHMARK(BM_ServerLoginAuthPairs)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerLoginAuthPairs)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

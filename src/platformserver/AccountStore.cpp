@@ -18,8 +18,14 @@ const std::filesystem::path& MadeFolder(const std::filesystem::path& folder) {
   return folder;
 }
 
-// The table is made before the statements that use it are prepared.
+// The table is made before the statements that use it are prepared. A
+// commit of the servers' store is not flushed to the disk on its own: in the
+// write-ahead log that keeps every commit whole and survives the end of the
+// process, and only a crash of the machine may take the latest ones back,
+// which a local stand-in server can afford (a login then makes its account
+// in about a millisecond instead of one disk flush).
 Lib::SqliteDatabase& WithTable(Lib::SqliteDatabase& database) {
+  database.Execute("PRAGMA synchronous=NORMAL");
   database.Execute(
       "CREATE TABLE IF NOT EXISTS Account (velk_id TEXT PRIMARY KEY NOT NULL, velk_token TEXT NOT NULL)");
   database.Execute(

@@ -11,7 +11,8 @@
 // It keeps the statement rules of every store (SqliteDatabase): prepared
 // statements with bound values, reset after each run, a short wait for
 // another process's lock; and every change is one transaction, so that the
-// file holds each change whole or not at all. Errors raise Lib::SqliteError.
+// file holds each change whole or not at all (its commits are not flushed to
+// the disk one by one: see AccountStore.cpp). Errors raise Lib::SqliteError.
 
 #include <filesystem>
 #include <optional>

@@ -335,7 +335,7 @@ const UuidOutcomeCase kUuidOutcomes[] = {
      ResultStatus::NetworkError, "guestLoginCallback callback: velkType=drtcmd velkStatus=NetworkError error=HTTP status 500"},
     {"UuidNotBase64", UuidOutcomeCase::Setup::KeyFirst, Script{Script::Kind::NotBase64}, "drtcmd",
      ResultStatus::NetworkError, "guestLoginCallback callback"},
-    {"UuidTimeout", UuidOutcomeCase::Setup::KeyFirst, Script{Script::Kind::Late, 1500}, "drtcmd",
+    {"UuidTimeout", UuidOutcomeCase::Setup::KeyFirst, Script{Script::Kind::Late, 4000}, "drtcmd",
      ResultStatus::Timeout, ""},
     {"UuidEmpty", UuidOutcomeCase::Setup::KeyFirst, Script{Script::Kind::EmptyBody}, "drtcmd",
      ResultStatus::NetworkError, "UUIDLogin fail: the platform gave no UUID"},
@@ -366,9 +366,10 @@ TEST_P(VelkLoginUuidOutcomeTest, CallsBackExactlyOnce) {
     FetchKey();
   }
   if (c.uuidScript) server_->PushScript(*c.uuidScript);
-  // A time-out of 3 s: some 180 frames, far longer than any answered step
-  // takes, far shorter than the late reply's 1.5 s of real time.
-  client_.UUIDLogin(Json{{"MacIDFV", "device-mac-1"}}, Record(), url, 3.0f);
+  // A time-out of 10 s of game time: 600 frames of at least a millisecond
+  // each, far longer than any answered step takes, far shorter than the late
+  // reply's 4 s of real time.
+  client_.UUIDLogin(Json{{"MacIDFV", "device-mac-1"}}, Record(), url, 10.0f);
   Finish();
   if (c.uuidScript && c.uuidScript->kind == Script::Kind::Late) PumpUntilAnswered(2);
   if (listener >= 0) close(listener);

@@ -131,26 +131,39 @@ TEST_F(ViewDrag, APressOnTheCueBallCarriesItOnlyWithTheBallInHand) {
   }
 }
 
-TEST_F(ViewDrag, AStepFromTheBallsOwnCentreIsLoggedAndTakenAsNone) {
+TEST_F(ViewDrag, AStepWithoutATurnAroundTheBallTurnsNothing) {
+  struct Case {
+    std::string name;
+    std::vector<Vector2> path;  // from the cue ball's screen position
+    int errors;                 // "ag: " lines
+  };
+  const Case cases[] = {
+      // The step from the press position runs first and is no step; the one
+      // after it starts at the ball's centre, which has no direction.
+      {"from the ball's own centre: logged", {{0, 0}, {40, 0}, {40, 40}, {40, 40}}, 1},
+      {"straight away from the ball: no turn, nothing logged", {{30, 40}, {60, 80}, {90, 120}, {120, 160}, {120, 160}}, 0},
+  };
   BuildTopView(true, false);
   // The cue ball exactly under a pixel.
   const Vector3 under = topCamera->ScreenToWorldPoint({360.0f, 424.0f, 43.0f});
   ballsById[0]->SetPosition(Fix64Vec3(under.x, 0.0f, under.z));
-  std::vector<std::string> errors;
-  const int listener = Engine::Log::AddListener([&errors](Engine::LogLevel level, std::string_view, std::string_view m) {
-    if (level == Engine::LogLevel::Error) errors.emplace_back(m);
-  });
-  const Vector2 b = CueBallOnScreen();
-  const float start = cue->AimDirectionAngle();
-  Press(b.x, b.y);
-  MoveTo(b.x + 40.0f, b.y);
-  MoveTo(b.x + 40.0f, b.y + 40.0f);
-  MoveTo(b.x + 40.0f, b.y + 40.0f);  // the step from the centre runs here
-  Engine::Log::RemoveListener(listener);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].rfind("ag: ", 0), 0u) << errors[0];
-  EXPECT_EQ(cue->AimDirectionAngle(), start);
-  Release(b.x + 40.0f, b.y + 40.0f);
+  const Vector2 b{360.0f, 424.0f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> errors;
+    const int listener = Engine::Log::AddListener([&errors](Engine::LogLevel level, std::string_view, std::string_view m) {
+      if (level == Engine::LogLevel::Error) errors.emplace_back(m);
+    });
+    const float start = cue->AimDirectionAngle();
+    Press(b.x + c.path[0].x, b.y + c.path[0].y);
+    for (std::size_t i = 1; i < c.path.size(); ++i) MoveTo(b.x + c.path[i].x, b.y + c.path[i].y);
+    Engine::Log::RemoveListener(listener);
+    EXPECT_EQ(static_cast<int>(errors.size()), c.errors);
+    for (const std::string& e : errors) EXPECT_EQ(e.rfind("ag: ", 0), 0u) << e;
+    // (Rounding may leave a turn of a few thousandths of a degree.)
+    EXPECT_NEAR(cue->AimDirectionAngle(), start, 0.02f);
+    Release(b.x + c.path.back().x, b.y + c.path.back().y);
+  }
 }
 
 TEST_F(ViewDrag, ATapOnABallAimsAtItWithoutAnEvent) {
