@@ -62,7 +62,9 @@ void BM_V2ReaderBurst(benchmark::State& state) { ReadBurst(state, Lib::SocketPro
 BENCHMARK(BM_V1ReaderBurst);
 BENCHMARK(BM_V2ReaderBurst);
 
-void BM_LoopbackRoundTrip(benchmark::State& state) {
+// A request from sendCmd to its callback against the local server, on one
+// transport (frames are stepped as fast as the answer comes).
+void RoundTrip(benchmark::State& state, bool webSocket) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "socket-bench-accounts";
   std::filesystem::remove_all(folder);
   Engine::ManualClock clock;
@@ -70,11 +72,13 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
   {
     PlatformServer::AccountStore accounts(folder);
     accounts.AddAccount("1000", "bench-token");
-    PlatformServer::SocketServer server(accounts, {});
+    PlatformServer::SocketServer::Options options;
+    options.webSocket = webSocket;
+    PlatformServer::SocketServer server(accounts, options);
     server.Start("127.0.0.1", 0);
     auto identity = std::make_shared<Velk::VelkClient>();
     identity->init("1000", "code", "bench-token");
-    auto client = std::make_unique<Velk::VelkSocketClient>(identity, 1024, 3000, 0, false, 3000,
+    auto client = std::make_unique<Velk::VelkSocketClient>(identity, 1024, 3000, 0, webSocket, 3000,
                                                            Lib::SocketProtocalVersion::ver2,
                                                            std::map<std::string, std::string>{}, true, false, 10);
     bool ready = false;
@@ -106,12 +110,21 @@ void BM_LoopbackRoundTrip(benchmark::State& state) {
       state.counters["answered"] = static_cast<double>(answered);
     }
     client.reset();
+    // The closes run as routines (WebSocket) or on the shared workers.
+    for (int i = 0; i < 10; ++i) {
+      clock.Advance(1.0 / 60.0);
+      runtime->Step();
+    }
     server.Stop();
   }
   runtime.reset();
   std::filesystem::remove_all(folder);
 }
+
+void BM_LoopbackRoundTrip(benchmark::State& state) { RoundTrip(state, false); }
+void BM_WebSocketLoopbackRoundTrip(benchmark::State& state) { RoundTrip(state, true); }
 BENCHMARK(BM_LoopbackRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WebSocketLoopbackRoundTrip)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "platformserver/SocketServer.h"
+#include "platformserver/SocketServerConnection.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -29,33 +30,6 @@ using Clock = std::chrono::steady_clock;
 void Note(const std::string& line) { Engine::Log::Write(Engine::LogLevel::Information, "PlatformServer", line); }
 
 }  // namespace
-
-struct SocketServer::Connection {
-  std::mutex writeMutex;  // guards fd and writes
-  int fd = -1;
-  std::atomic<bool> authorised{false};
-  std::atomic<bool> done{false};
-  std::thread thread;
-
-  bool Write(std::string_view bytes) {
-    std::lock_guard<std::mutex> lock(writeMutex);
-    if (fd < 0) return false;
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-      const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        return false;
-      }
-      sent += static_cast<std::size_t>(n);
-    }
-    return true;
-  }
-  void Shutdown() {
-    std::lock_guard<std::mutex> lock(writeMutex);
-    if (fd >= 0) ::shutdown(fd, SHUT_RDWR);
-  }
-};
 
 SocketServer::SocketServer(AccountStore& accounts, Options options) : accounts_(accounts), options_(options) {
   if (options_.width == 0) throw std::invalid_argument("socket server: prefix width must be at least 1");
@@ -105,7 +79,7 @@ void SocketServer::Stop() {
     std::lock_guard<std::mutex> lock(mutex_);
     connections.swap(connections_);
   }
-  for (auto& connection : connections) connection->Shutdown();
+  for (auto& connection : connections) connection->Shutdown(true);
   for (auto& connection : connections) {
     if (connection->thread.joinable()) connection->thread.join();
   }
@@ -150,9 +124,16 @@ void SocketServer::PushBurst(const std::vector<std::string>& texts) {
   const Lib::SocketFrameWriter writer(options_.version, options_.width);
   std::string burst;
   for (const std::string& text : texts) {
-    if (std::optional<std::string> package = writer.Package(text)) burst += *package;
+    std::optional<std::string> package = writer.Package(text);
+    if (!package) continue;
+    if (options_.webSocket && options_.version == Lib::SocketProtocalVersion::ver1) {
+      // A ver1 WebSocket message is one message: each goes on its own.
+      PushRaw(*package);
+    } else {
+      burst += *package;
+    }
   }
-  PushRaw(burst);
+  if (!burst.empty()) PushRaw(burst);
 }
 
 void SocketServer::PushRaw(const std::string& bytes, const std::vector<std::size_t>& splitAt) {
@@ -182,6 +163,42 @@ bool SocketServer::Authorise(const std::string& id, const std::string& token) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+SocketServer::Decision SocketServer::Decide(SocketSession& session, Connection& connection, const std::string& message,
+                                           const Lib::SocketFrameWriter& writer) {
+  Decision decision;
+  if (message.size() > options_.maxMessageBytes) {
+    decision.closeNow = true;
+    return decision;
+  }
+  receivedBytes_ += message.size();
+  SocketSession::Outcome outcome = session.Handle(message);
+  if (outcome.bad) {
+    ++bad_;
+    return decision;
+  }
+  ++requests_;
+  Script script;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    commands_.push_back(outcome.cmd);
+    script = script_;
+  }
+  if (session.Authorised()) connection.authorised = true;
+  if (!outcome.reply) return decision;
+  Answer answer = Answer::Now;
+  if (script.answer && (outcome.cmd != "auth" || script.scriptAuth)) {
+    const std::optional<Json> request =
+        Velk::Wire::ParseJson(options_.version == Lib::SocketProtocalVersion::ver2 ? message : std::string());
+    answer = script.answer(request.value_or(*outcome.reply), outcome.cmd);
+  }
+  if (answer == Answer::Never) return decision;
+  if (answer == Answer::WrongRet) (*outcome.reply)["ret"] = outcome.cmd + "_other";
+  decision.package = writer.Package(session.Encode(*outcome.reply));
+  if (answer == Answer::Late) decision.lateMs = std::max(script.lateMs, 1);
+  decision.closeAfterReply = script.closeAfterReply && answer != Answer::Late;
+  return decision;
 }
 
 void SocketServer::AcceptLoop() {
@@ -221,7 +238,13 @@ void SocketServer::AcceptLoop() {
     ++open_;
     std::lock_guard<std::mutex> lock(mutex_);
     connections_.push_back(connection);
-    connection->thread = std::thread([this, connection] { Serve(connection); });
+    connection->thread = std::thread([this, connection] {
+      if (options_.webSocket) {
+        ServeWebSocket(connection);
+      } else {
+        Serve(connection);
+      }
+    });
   }
 }
 
@@ -283,41 +306,18 @@ void SocketServer::Serve(std::shared_ptr<Connection> connection) {
     const Lib::SocketFrameReader::Status status =
         reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), messages);
     for (const std::string& message : messages) {
-      if (message.size() > options_.maxMessageBytes) {
+      const Decision decision = Decide(session, *connection, message, writer);
+      if (decision.closeNow) {
         closing = true;
         break;
       }
-      receivedBytes_ += message.size();
-      SocketSession::Outcome outcome = session.Handle(message);
-      if (outcome.bad) {
-        ++bad_;
+      if (!decision.package) continue;
+      if (decision.lateMs > 0) {
+        delayed.push_back({after + std::chrono::milliseconds(decision.lateMs), *decision.package});
         continue;
       }
-      ++requests_;
-      Script script;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        commands_.push_back(outcome.cmd);
-        script = script_;
-      }
-      if (session.Authorised()) connection->authorised = true;
-      if (!outcome.reply) continue;
-      Answer answer = Answer::Now;
-      if (script.answer && (outcome.cmd != "auth" || script.scriptAuth)) {
-        const std::optional<Json> request = Velk::Wire::ParseJson(
-            options_.version == Lib::SocketProtocalVersion::ver2 ? message : std::string());
-        answer = script.answer(request.value_or(*outcome.reply), outcome.cmd);
-      }
-      if (answer == Answer::Never) continue;
-      if (answer == Answer::WrongRet) (*outcome.reply)["ret"] = outcome.cmd + "_other";
-      const std::optional<std::string> package = writer.Package(session.Encode(*outcome.reply));
-      if (!package) continue;
-      if (answer == Answer::Late) {
-        delayed.push_back({after + std::chrono::milliseconds(script.lateMs), *package});
-        continue;
-      }
-      if (connection->Write(*package)) ++replies_;
-      if (script.closeAfterReply) {
+      if (connection->Write(*decision.package)) ++replies_;
+      if (decision.closeAfterReply) {
         closing = true;
         break;
       }

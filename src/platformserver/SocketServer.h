@@ -1,11 +1,20 @@
 #pragma once
-// SocketServer: the local platform socket server, raw TCP.
+// SocketServer: the local platform socket server, raw TCP or WebSocket.
 //
 // It listens on the loopback address only, frames as the client does (ver1
 // or ver2 with any prefix width, SocketFrameReader and SocketFrameWriter),
 // and answers each connection's requests through a SocketSession checked
 // against the server's account store. Every connection has a thread of its
 // own; Stop shuts every socket down and joins every thread.
+//
+// With Options::webSocket the connections speak WebSocket on "/ws" (Boost.
+// Beast; any other path is answered 404 and closed): ws, or wss when a TLS
+// identity (certificate chain and key, PEM) is given. Each message received
+// is framed as the client's WebSocket mode frames it (ver1: one message per
+// WebSocket message; ver2: the texts appended), each reply and push goes out
+// as one WebSocket text message. Each connection's Beast stream lives on its
+// thread's one strand; pushes and closes from other threads are posted to
+// it.
 //
 // Bounds: at most maxConnections connections at once (further ones are
 // closed on accept), messages of at most maxMessageBytes, at most
@@ -28,6 +37,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +46,7 @@
 #include "platformserver/LocalServer.h"
 #include "platformserver/SocketSession.h"
 #include "platformserver/TableStore.h"
+#include "sdk/socket/SocketFrameWriter.h"
 #include "sdk/socket/SocketProtocalVersion.h"
 
 namespace PlatformServer {
@@ -53,6 +64,10 @@ class SocketServer : public LocalServer {
     int32_t idleMs = 60'000;
     int32_t runMs = 600'000;
     int32_t readBytes = 4096;
+    bool webSocket = false;
+    // wss: the server's certificate (its chain, leaf first) and private key.
+    std::string tlsCertificatePem;
+    std::string tlsPrivateKeyPem;
   };
 
   enum class Answer { Now, Late, Never, WrongRet };
@@ -105,10 +120,20 @@ class SocketServer : public LocalServer {
   std::size_t ReceivedBytes() const { return receivedBytes_.load(); }
 
   struct Connection;
+  // What the server does with one received message.
+  struct Decision {
+    bool closeNow = false;               // a bound was exceeded
+    std::optional<std::string> package;  // the framed reply, if any
+    int32_t lateMs = 0;                  // above 0: send it that much later
+    bool closeAfterReply = false;
+  };
 
  private:
   void AcceptLoop();
   void Serve(std::shared_ptr<Connection> connection);
+  void ServeWebSocket(std::shared_ptr<Connection> connection);  // SocketServerWebSocket.cpp
+  Decision Decide(SocketSession& session, Connection& connection, const std::string& message,
+                  const Lib::SocketFrameWriter& writer);
   bool Authorise(const std::string& id, const std::string& token);
   std::vector<std::shared_ptr<Connection>> Connections();
 

@@ -1,6 +1,7 @@
-// The local socket server's bounds, on raw connections: too many
-// connections, a message or pending data over its bound, an idle connection,
-// and a bad prefix each close the connection; the loopback address only.
+// The local socket server's bounds, on raw and WebSocket connections: too
+// many connections, a message or pending data over its bound, an idle
+// connection, and a bad prefix each close the connection; a WebSocket path
+// other than "/ws" is refused; the loopback address only.
 
 #include "platformserver/SocketServer.h"
 
@@ -50,10 +51,46 @@ bool ClosedByServer(int fd) {
   return false;
 }
 
+// The WebSocket opening handshake on a plain socket: the status line of the
+// server's answer, the socket left open after it.
+std::string WebSocketUpgrade(int fd, const std::string& path) {
+  const std::string request = "GET " + path +
+                              " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n";
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string answer;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  char ch = 0;
+  while (answer.find("\r\n\r\n") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 50) <= 0) continue;
+    if (recv(fd, &ch, 1, 0) <= 0) break;
+    answer += ch;
+  }
+  return answer.substr(0, answer.find("\r\n"));
+}
+
+// One masked text frame (a client's), payload under 64 KiB.
+std::string WebSocketFrame(const std::string& text) {
+  std::string frame = "\x81";
+  if (text.size() < 126) {
+    frame += static_cast<char>(0x80 | text.size());
+  } else {
+    frame += static_cast<char>(0x80 | 126);
+    frame += static_cast<char>((text.size() >> 8) & 0xFF);
+    frame += static_cast<char>(text.size() & 0xFF);
+  }
+  const char mask[4] = {0x11, 0x22, 0x33, 0x44};
+  frame.append(mask, 4);
+  for (std::size_t i = 0; i < text.size(); ++i) frame += static_cast<char>(text[i] ^ mask[i % 4]);
+  return frame;
+}
+
 struct BoundCase {
   const char* name;
   SocketServer::Options options;
   std::string sent;
+  bool webSocket = false;  // sent as one WebSocket message
 };
 
 SocketServer::Options With(void (*change)(SocketServer::Options&)) {
@@ -73,7 +110,12 @@ TEST_P(SocketServerBoundTest, ClosesTheConnection) {
   server.Start("127.0.0.1", 0);
   const int fd = Dial(server.Port());
   ASSERT_GE(fd, 0);
-  if (!GetParam().sent.empty()) send(fd, GetParam().sent.data(), GetParam().sent.size(), MSG_NOSIGNAL);
+  std::string sent = GetParam().sent;
+  if (GetParam().webSocket) {
+    ASSERT_EQ(WebSocketUpgrade(fd, "/ws"), "HTTP/1.1 101 Switching Protocols");
+    if (!sent.empty()) sent = WebSocketFrame(sent);
+  }
+  if (!sent.empty()) send(fd, sent.data(), sent.size(), MSG_NOSIGNAL);
   EXPECT_TRUE(ClosedByServer(fd));
   close(fd);
   server.Stop();
@@ -88,8 +130,44 @@ INSTANTIATE_TEST_SUITE_P(
                   "9999" + std::string(64, 'x')},
         BoundCase{"IdleConnection", With([](SocketServer::Options& o) { o.idleMs = 100; }), ""},
         BoundCase{"RunTimeOver", With([](SocketServer::Options& o) { o.runMs = 150; }), ""},
-        BoundCase{"BadPrefix", SocketServer::Options{}, "abcd{}"}),
+        BoundCase{"BadPrefix", SocketServer::Options{}, "abcd{}"},
+        BoundCase{"WsMessageOverItsBound", With([](SocketServer::Options& o) {
+                    o.webSocket = true;
+                    o.maxMessageBytes = 8;
+                  }),
+                  "0012{\"cmd\":\"ab\"}", true},
+        BoundCase{"WsPendingDataOverItsBound", With([](SocketServer::Options& o) {
+                    o.webSocket = true;
+                    o.maxPendingBytes = 16;
+                  }),
+                  "9999" + std::string(64, 'x'), true},
+        BoundCase{"WsIdleConnection", With([](SocketServer::Options& o) {
+                    o.webSocket = true;
+                    o.idleMs = 100;
+                  }),
+                  "", true},
+        BoundCase{"WsRunTimeOver", With([](SocketServer::Options& o) {
+                    o.webSocket = true;
+                    o.runMs = 150;
+                  }),
+                  "", true},
+        BoundCase{"WsBadPrefix", With([](SocketServer::Options& o) { o.webSocket = true; }), "abcd{}", true}),
     [](const ::testing::TestParamInfo<BoundCase>& p) { return std::string(p.param.name); });
+
+TEST(SocketServerTest, AWebSocketPathOtherThanWsIsRefused) {
+  EngineTest::TemporaryDataHome home;
+  PlatformServer::AccountStore accounts(home.Path());
+  SocketServer::Options options;
+  options.webSocket = true;
+  SocketServer server(accounts, options);
+  server.Start("127.0.0.1", 0);
+  const int fd = Dial(server.Port());
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(WebSocketUpgrade(fd, "/other"), "HTTP/1.1 404 Not Found");
+  EXPECT_TRUE(ClosedByServer(fd));
+  close(fd);
+  server.Stop();
+}
 
 TEST(SocketServerTest, ConnectionsOverTheBoundAreClosedOnAccept) {
   EngineTest::TemporaryDataHome home;

@@ -15,9 +15,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Routine.h"
 #include "sdk/VelkDebug.h"
+#include "sdk/VelkUtility.h"
 #include "sdk/socket/SocketFrameReader.h"
 #include "sdk/socket/SocketFrameWriter.h"
+#include "sdk/socket/WebSocket.h"
 #include "sdk/wire/TextEncoding.h"
 
 namespace Lib {
@@ -72,6 +75,19 @@ struct SocketClient::Link {
   SocketProtocalVersion version = SocketProtocalVersion::ver2;
   std::size_t width = 1;
   bool noDelay = false;
+  bool isWebSocket = false;
+
+  // WebSocket mode: the wrapper, until the socket close clears it.
+  std::mutex webSocketMutex;
+  std::shared_ptr<WebSocket> webSocket;
+  std::shared_ptr<WebSocket> WebSocketRef() {
+    std::lock_guard<std::mutex> lock(webSocketMutex);
+    return webSocket;
+  }
+  std::shared_ptr<WebSocket> TakeWebSocket() {
+    std::lock_guard<std::mutex> lock(webSocketMutex);
+    return std::exchange(webSocket, nullptr);
+  }
 
   // Held while a callback runs; the owner's destructor takes it to detach.
   std::recursive_mutex callbackMutex;
@@ -123,10 +139,8 @@ SocketClient::SocketClient(std::string ip, int32_t port, EventCallBack onOpen, R
                            int32_t iConnectTimeoutMS, SocketProtocalVersion iProtocalVersion, bool isSocketNoDelay,
                            ExceptionCallBack OnError)
     : ip_(std::move(ip)), port_(port), link_(std::make_shared<Link>()) {
-  (void)isWebSocketSecure;
   link_->onError = OnError;
   try {
-    if (isWebSocket) throw std::invalid_argument("the WebSocket transport is not available");
     if (bufferSize <= 0) throw std::invalid_argument("buffer size must be positive");
     if (port < 0 || port > 65535) throw std::invalid_argument("port out of range: " + std::to_string(port));
     if (iProtocalVersion != SocketProtocalVersion::ver1 && iProtocalVersion != SocketProtocalVersion::ver2) {
@@ -142,8 +156,15 @@ SocketClient::SocketClient(std::string ip, int32_t port, EventCallBack onOpen, R
     link_->onOpen = std::move(onOpen);
     link_->onMsg = std::move(onMsg);
     link_->onClose = std::move(onClose);
-    CloseSocketThread();
-    CloseSocketTimeoutThread();
+    link_->isWebSocket = isWebSocket;
+    if (isWebSocket) {
+      link_->webSocket = std::make_shared<WebSocket>(std::string(isWebSocketSecure ? "wss" : "ws") + "://" + ip_ + ":" +
+                                                         std::to_string(port) + "/ws",
+                                                     iConnectTimeoutMS);
+    } else {
+      CloseSocketThread();
+      CloseSocketTimeoutThread();
+    }
   } catch (...) {
     link_->Report("VelkSDK.lib.SocketClient", std::current_exception());
     link_->Detach();
@@ -154,6 +175,11 @@ SocketClient::SocketClient(std::string ip, int32_t port, EventCallBack onOpen, R
 
 SocketClient::~SocketClient() {
   link_->Detach();
+  if (link_->isWebSocket) {
+    link_->connected = false;
+    if (std::shared_ptr<WebSocket> webSocket = link_->TakeWebSocket()) webSocket->Close();
+    return;
+  }
   std::lock_guard<std::mutex> lock(link_->fdMutex);
   if (link_->fd >= 0) ::shutdown(link_->fd, SHUT_RDWR);
   link_->connected = false;
@@ -161,6 +187,16 @@ SocketClient::~SocketClient() {
 
 void SocketClient::ConnectToServer() {
   if (isConnected() || started_) return;
+  if (link_->isWebSocket) {
+    try {
+      Velk::VelkUtility::StartAsync(WebSocketProcess(link_));
+      started_ = true;
+    } catch (...) {
+      link_->Report("VelkSDK.lib.SocketClient.ConnectToServer", std::current_exception());
+      throw;
+    }
+    return;
+  }
   try {
     ++receiveThreads_;
     std::thread([link = link_] {
@@ -202,6 +238,20 @@ void SocketClient::SendMessage(const std::string& msg) {
     return;
   }
   if (!isConnected()) return;
+  if (link_->isWebSocket) {
+    std::shared_ptr<WebSocket> webSocket = link_->WebSocketRef();
+    if (!webSocket) return;
+    std::weak_ptr<Link> weak = link_;
+    const std::size_t bytes = package->size();
+    webSocket->SendAsync(*package, [weak, bytes](bool ok) {
+      if (ok) return;
+      if (std::shared_ptr<Link> link = weak.lock()) {
+        link->Report("VelkSDK.lib.SocketClient._SendMessage",
+                     Error("SendAsync error:" + std::to_string(bytes) + " bytes"));
+      }
+    });
+    return;
+  }
   int error = 0;
   {
     std::lock_guard<std::mutex> lock(link_->fdMutex);
@@ -226,6 +276,15 @@ void SocketClient::SendMessage(const std::string& msg) {
 
 void SocketClient::closeSocket() {
   std::shared_ptr<Link> link = link_;
+  if (link->isWebSocket) {
+    try {
+      Velk::VelkUtility::StartAsync(WebSocketClose(link));
+      Velk::VelkUtility::StartAsync(WebSocketCloseWatchdog(link));
+    } catch (...) {
+      link->Report("VelkSDK.lib.SocketClient.closeSocket", std::current_exception());
+    }
+    return;
+  }
   try {
     CloseSocketThread().EnqueueWork([link] { CloseLink(link); });
     CloseSocketTimeoutThread().EnqueueWork([link] {
@@ -401,6 +460,97 @@ void SocketClient::ReceiveMessage(std::shared_ptr<Link> link) {
     ::close(fd);
     link->fd = -1;
   }
+}
+
+// The socket close of WebSocket mode: the wrapper is asked to close and
+// cleared; the routine still reading it ends once it reports the close.
+void SocketClient::CloseWebSocketLink(const std::shared_ptr<Link>& link) {
+  try {
+    link->connected = false;
+    if (std::shared_ptr<WebSocket> webSocket = link->TakeWebSocket()) webSocket->Close();
+  } catch (...) {
+    link->Report("VelkSDK.lib.SocketClient.__closeSocket", std::current_exception());
+  }
+}
+
+Engine::Routine SocketClient::WebSocketClose(std::shared_ptr<Link> link) {
+  CloseWebSocketLink(link);
+  co_return;
+}
+
+Engine::Routine SocketClient::WebSocketCloseWatchdog(std::shared_ptr<Link> link) {
+  co_await Engine::WaitSeconds(static_cast<float>(link->connectTimeoutMs) / 1000.0f);
+  link->TakeAndCallClose();
+}
+
+Engine::Routine SocketClient::WebSocketProcess(std::shared_ptr<Link> link) {
+  std::shared_ptr<WebSocket> webSocket = link->WebSocketRef();
+  if (!webSocket) co_return;
+  try {
+    webSocket->Connect();
+  } catch (...) {
+    link->Report("VelkSDK.lib.SocketClient.ConnectToServer", std::current_exception());
+  }
+  while (webSocket->Connecting()) {
+    co_await Engine::NextFrame{};
+    if (link->detached) co_return;
+  }
+  link->connected = webSocket->isConnected() && link->WebSocketRef() != nullptr;
+  // A connect that failed says why before the open notice, which usually
+  // ends the connection's owner.
+  bool errorReported = false;
+  if (!link->connected) {
+    const std::string error = webSocket->error();
+    if (!error.empty()) {
+      link->Report("VelkSDK.lib.SocketClient.WebSocketProcess.WebSocket.error", Error(error));
+      errorReported = true;
+    }
+  }
+  link->Open();
+
+  SocketFrameReader reader(link->version, link->width);
+  std::vector<std::string> messages;
+  const bool ver1 = link->version == SocketProtocalVersion::ver1;
+  const char* receiveSource = ver1 ? "VelkSDK.lib.SocketClient.WebSocketProcess.clientReceiveCallBack.ver1"
+                                   : "VelkSDK.lib.SocketClient.WebSocketProcess.clientReceiveCallBack.ver2";
+  while (!link->detached) {
+    // Read before taking: every message that came before the close is in
+    // the queue once the close shows.
+    const bool open = webSocket->isConnected();
+    std::optional<std::string> text;
+    try {
+      text = webSocket->RecvString();
+    } catch (...) {
+      link->Report("VelkSDK.lib.SocketClient.WebSocketProcess.RecvString", std::current_exception());
+    }
+    if (!text) {
+      const std::string error = webSocket->error();
+      if (!error.empty()) {
+        if (!errorReported) link->Report("VelkSDK.lib.SocketClient.WebSocketProcess.WebSocket.error", Error(error));
+        break;
+      }
+      if (!open) break;
+      co_await Engine::NextFrame{};
+      continue;
+    }
+    messages.clear();
+    const SocketFrameReader::Status status = reader.FeedWebSocketMessage(*text, messages);
+    for (const std::string& message : messages) {
+      try {
+        link->Message(message);
+      } catch (...) {
+        link->Report(receiveSource, std::current_exception());
+      }
+    }
+    if (status == SocketFrameReader::Status::FormatError) {
+      link->Report("VelkSDK.lib.SocketClient.WebSocketProcess.sPackage_len",
+                   Error("package format error:" + reader.PendingText()));
+      break;
+    }
+  }
+  link->connected = false;
+  link->TakeAndCallClose();
+  CloseWebSocketLink(link);
 }
 
 }  // namespace Lib

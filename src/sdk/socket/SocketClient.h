@@ -20,14 +20,25 @@
 // The socket close and the watchdog run on the two shared background
 // workers, made on first use and stopped and joined at exit.
 //
+// WebSocket mode (isWebSocket): the address is "ws://ip:port/ws", or
+// "wss://…" when isWebSocketSecure, and the connection is a WebSocket
+// wrapper (WebSocket, on Boost.Beast) read by a routine on the main thread:
+// it waits for the connect, gives the open notice, then every frame takes
+// every message received so far, frames it (ver1: each message whole; ver2:
+// each message's text appended to the pending text) and gives the messages
+// to the message callback; at the end it gives the close notice. All four
+// notices come on the main thread. The routine decides when the connection
+// counts as ended: only once it has taken every message that arrived before
+// the close, so a reply and the close that follows it in the same frame are
+// both delivered, in that order. The close and its watchdog are routines
+// too (the watchdog waits the connect time-out in game time).
+//
 // Sending (SendMessage) runs on the caller's thread, in call order. A ver2
 // text too long for the receiver's prefix width is refused with an error
 // from "VelkSDK.lib.SocketClient._SendMessage" and nothing is sent. Send
 // errors give the package's length in bytes, never its text (the
-// authorisation package holds the platform token).
-//
-// The WebSocket mode is not part of this transport: a client made with
-// isWebSocket reports "VelkSDK.lib.SocketClient" and raises.
+// authorisation package holds the platform token): raw TCP after
+// " package:", WebSocket after "SendAsync error:".
 
 #include <atomic>
 #include <cstdint>
@@ -39,6 +50,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Routine.h"
 #include "sdk/socket/BasicBackgroundWorker.h"
 #include "sdk/socket/SocketProtocalVersion.h"
 #include "sdk/socket/SocketResolver.h"
@@ -78,6 +90,11 @@ class SocketClient {
  private:
   static void ReceiveMessage(std::shared_ptr<Link> link);
   static void CloseLink(const std::shared_ptr<Link>& link);
+  // WebSocket mode, on the main thread.
+  static Engine::Routine WebSocketProcess(std::shared_ptr<Link> link);
+  static Engine::Routine WebSocketClose(std::shared_ptr<Link> link);
+  static Engine::Routine WebSocketCloseWatchdog(std::shared_ptr<Link> link);
+  static void CloseWebSocketLink(const std::shared_ptr<Link>& link);
 
   std::string ip_;
   int32_t port_;

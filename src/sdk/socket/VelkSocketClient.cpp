@@ -240,18 +240,31 @@ void VelkSocketClient::tryConnect(const std::string& ip, int32_t port, bool isWe
     std::function<void(const std::string&, std::exception_ptr)> report = inbox_->report;
     {
       std::lock_guard<std::recursive_mutex> lock(inbox_->transportMutex);
+      Lib::EventCallBack transportOpen = [weak] {
+        if (auto inbox = weak.lock()) inbox->OnOpen();
+      };
+      Lib::ReceiveCallBack transportMsg = [weak](const std::string& body) {
+        if (auto inbox = weak.lock()) inbox->OnMsg(body);
+      };
+      Lib::EventCallBack transportClose = [weak] {
+        if (auto inbox = weak.lock()) inbox->OnClose();
+      };
+      if (m_bIsWebSocket) {
+        // The WebSocket transport calls on the main thread.
+        std::weak_ptr<int> life = life_;
+        transportOpen = [this, life] {
+          if (!life.expired()) _onOpen();
+        };
+        transportMsg = [this, life](const std::string& body) {
+          if (!life.expired()) _onMsg(body);
+        };
+        transportClose = [this, life] {
+          if (!life.expired()) _onClose();
+        };
+      }
       inbox_->m_socketClient = std::make_shared<Lib::SocketClient>(
-          ip, port,
-          [weak] {
-            if (auto inbox = weak.lock()) inbox->OnOpen();
-          },
-          [weak](const std::string& body) {
-            if (auto inbox = weak.lock()) inbox->OnMsg(body);
-          },
-          [weak] {
-            if (auto inbox = weak.lock()) inbox->OnClose();
-          },
-          m_bufferSize, m_bIsWebSocket, isWebSocketSecure, m_iConnectTimeoutMS, m_pVersion, m_bIsSocketNoDelay,
+          ip, port, std::move(transportOpen), std::move(transportMsg), std::move(transportClose), m_bufferSize,
+          m_bIsWebSocket, isWebSocketSecure, m_iConnectTimeoutMS, m_pVersion, m_bIsSocketNoDelay,
           [report](const std::string& source, std::exception_ptr ex) { report(source, ex); });
     }
     if (!m_bIsWebSocket) VelkUtility::StartAsync(mainProcess(life_));
@@ -392,12 +405,101 @@ void VelkSocketClient::SendAuth() {
 }
 
 void VelkSocketClient::_callback_onAuth(const std::optional<Json>& json, int32_t errorCode) {
+  if (m_bIsWebSocket) {
+    try {
+      if (errorCode != 0) {
+        _onError("VelkSocketClient._callback_onAuth.errorCode",
+                 Error("auth failed errorCode:" + std::to_string(errorCode)));
+        EndWebSocketAttempt();
+        return;
+      }
+      const Json data = json && json->is_object() && json->contains("data") ? (*json)["data"] : Json();
+      const std::string status = Wire::MemberText(data, "status");
+      if (status == "0") {
+        FireOpen(true);
+        return;
+      }
+      _onError("VelkSocketClient._callback_onAuth.status", Error("auth failed status:" + status));
+    } catch (...) {
+      _onError("VelkSocketClient._callback_onAuth", std::current_exception());
+    }
+    EndWebSocketAttempt();
+    return;
+  }
   if (errorCode != 0) {
     _onError("VelkSocketClient._callback_onAuth.errorCode", Error("auth failed errorCode:" + std::to_string(errorCode)));
     inbox_->Queue({SocketEventType::auth, std::nullopt, nullptr, std::nullopt, 0.0});
     return;
   }
   inbox_->Queue({SocketEventType::auth, json ? Wire::JsonText(*json) : std::string(), nullptr, std::nullopt, 0.0});
+}
+
+void VelkSocketClient::EndWebSocketAttempt() {
+  FireOpen(false);
+  CloseAndDropTransport();
+  try {
+    FireClose();
+  } catch (...) {
+    _onError("VelkSocketClient._onClose", std::current_exception());
+  }
+}
+
+void VelkSocketClient::_onOpen() {
+  inbox_->m_isWaitOpen = false;
+  try {
+    if (IsConnected()) {
+      SendAuth();
+      return;
+    }
+    _onError("VelkSocketClient._onOpen.isConnected", Error("connect failed"));
+  } catch (...) {
+    _onError("VelkSocketClient._onOpen", std::current_exception());
+  }
+  EndWebSocketAttempt();
+}
+
+void VelkSocketClient::_onMsg(const std::string& body) {
+  try {
+    const int64_t now = WallClock();
+    std::optional<ReceivedMessage> message = ReadMessage(m_pVersion, body);
+    if (!message) return;
+    std::shared_ptr<RequestData> claimed;
+    double cost = 0.0;
+    if (!message->ret.empty() && !message->sn.empty()) {
+      std::optional<std::shared_ptr<RequestData>> taken =
+          inbox_->m_cmdCallback.TakeIf(message->ret + "_" + message->sn, [](std::shared_ptr<RequestData>& request) {
+            if (!request->m_isWaiting) return false;
+            request->m_isWaiting = false;
+            return true;
+          });
+      if (taken) {
+        claimed = std::move(*taken);
+        cost = static_cast<double>(now - claimed->m_time);
+      }
+    }
+    std::weak_ptr<int> life = life_;
+    FireRequest(claimed, message->json, 0, cost, "VelkSDK.VelkSocketClient._onMsg");
+    if (life.expired() || !m_cbOnMsg) return;
+    try {
+      m_cbOnMsg(this, message->json);
+    } catch (...) {
+      _onError("VelkSocketClient._onMsg.cbOnMsg", std::current_exception());
+    }
+  } catch (...) {
+    _onError("VelkSDK.VelkSocketClient._onMsg", std::current_exception());
+  }
+}
+
+void VelkSocketClient::_onClose() {
+  inbox_->m_isWaitOpen = false;
+  std::shared_ptr<Lib::SocketClient> transport = inbox_->TakeTransport();
+  if (transport && transport->isConnectTimeout()) inbox_->m_bConnectTimeout = true;
+  transport.reset();
+  try {
+    FireClose();
+  } catch (...) {
+    _onError("VelkSocketClient._onClose", std::current_exception());
+  }
 }
 
 void VelkSocketClient::HandleAuthEvent(const SocketEvent& event) {

@@ -19,9 +19,14 @@
 // connection ends with events still queued, the request callbacks of the
 // dropped messages fire first, then the close callback.
 //
-// Threads: the transport's receive thread runs only _onOpen, _onMsg (parsing
-// and the claim) and _onClose, each of which queues one event for the
-// main-thread pump (mainProcess: at most iPackagePerFrame events per frame);
+// Threads: the raw-TCP transport's receive thread runs only _onOpen, _onMsg
+// (parsing and the claim) and _onClose, each of which queues one event for
+// the main-thread pump (mainProcess: at most iPackagePerFrame events per
+// frame). The WebSocket transport gives its notices on the main thread, so
+// there is no pump: the open notice sends the authorisation at once, a
+// message is claimed and its callbacks run at once, and a failed connect or
+// authorisation gives the open callback with nothing, then the close
+// callback;
 // their errors reach the main thread through Loom. Everything else (serial
 // numbers, sending, the caller's callbacks, the routines on
 // VelkUtility::StartAsync) runs on the main thread. What the receive thread
@@ -216,6 +221,13 @@ class VelkSocketClient {
   Engine::Routine _WaitCloseTimeout(std::weak_ptr<int> life);
 
   void _callback_onAuth(const std::optional<Json>& json, int32_t errorCode);
+  // The WebSocket transport's notices (main thread).
+  void _onOpen();
+  void _onMsg(const std::string& body);
+  void _onClose();
+  // A WebSocket connect or authorisation failed: the open callback with
+  // nothing, the transport closed and dropped, then the close callback.
+  void EndWebSocketAttempt();
   void _onError(const std::string& source, std::exception_ptr ex);
   // Reports from any thread: direct on the main thread, else through Loom.
   void ReportAnyThread(const std::string& source, std::exception_ptr ex);

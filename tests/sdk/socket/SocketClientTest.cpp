@@ -1,6 +1,6 @@
-// The raw-TCP transport on its own: name look-ups that hang or fail, the
-// fallback to the last address, a client destroyed while it connects, the
-// open and close notices, and sending.
+// The transports on their own: name look-ups that hang or fail, the
+// fallback to the last address, a raw-TCP or WebSocket client destroyed
+// while it connects, the open and close notices, and sending.
 
 #include <gtest/gtest.h>
 
@@ -110,6 +110,23 @@ TEST_F(SocketClientTest, AClientDestroyedWhileItsLookUpHangsLeavesNoThreadBehind
   }
   // The three look-up waits of 100 ms pass; the thread ends by itself.
   EXPECT_TRUE(WaitFor([&] { return SocketClient::ReceiveThreads() == before; }, 1000));
+}
+
+TEST_F(SocketClientTest, AWebSocketClientDestroyedWhileItsLookUpHangsLeavesNoThreadBehind) {
+  const int before = DNSCacheWebSocket::Threads();
+  std::atomic<int> closes{0};
+  {
+    DNSCacheWebSocket::Events events;
+    events.onClose = [&closes] { ++closes; };
+    DNSCacheWebSocket socket("ws://hang.test:4000/ws", 300, events);
+    socket.ConnectAsync();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(socket.ReadyState(), DNSCacheWebSocket::State::Connecting);
+  }
+  // The three look-up waits of 100 ms pass; the thread ends by itself, and
+  // the detached events are not called.
+  EXPECT_TRUE(WaitFor([&] { return DNSCacheWebSocket::Threads() == before; }, 1000));
+  EXPECT_EQ(closes.load(), 0);
 }
 
 TEST_F(SocketClientTest, APeerThatClosesAtOnceGivesOneOpenAndOneCloseNotice) {

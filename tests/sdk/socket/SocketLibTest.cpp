@@ -1,5 +1,5 @@
 // The socket client's companions: serial numbers, the pending-request map's
-// one-step claim, and the background worker.
+// one-step claim, the background worker, and the WebSocket addresses.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,8 @@
 
 #include "sdk/socket/BasicBackgroundWorker.h"
 #include "sdk/socket/ConcurrentSortedDictionary.h"
+#include "sdk/socket/DNSCacheWebSocket.h"
+#include "sdk/socket/WebSocket.h"
 #include "sdk/socket/VelkSocketClient.h"
 
 namespace {
@@ -140,5 +142,49 @@ TEST(BasicBackgroundWorkerTest, EndingWakesASleepingItem) {
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
 }
+
+struct AddressCase {
+  const char* name;
+  const char* url;
+  const char* error;  // nothing: accepted
+  const char* host;
+  uint16_t port;
+  const char* target;
+};
+
+class WebSocketAddressTest : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(WebSocketAddressTest, IsReadOrRefused) {
+  const AddressCase& c = GetParam();
+  if (c.error != nullptr) {
+    try {
+      WebSocket socket(c.url, 3000);
+      FAIL() << "accepted " << c.url;
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(std::string(e.what()), c.error);
+    }
+    return;
+  }
+  const DNSCacheWebSocket::Address address = DNSCacheWebSocket::ParseAddress(c.url);
+  EXPECT_EQ(address.host, c.host);
+  EXPECT_EQ(address.port, c.port);
+  EXPECT_EQ(address.target, c.target);
+  WebSocket socket(c.url, 3000);
+  EXPECT_FALSE(socket.isConnected());
+  EXPECT_FALSE(socket.Connecting());  // nothing started
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WebSocketAddressTest,
+    ::testing::Values(AddressCase{"Ws", "ws://socket.test:8080/ws", nullptr, "socket.test", 8080, "/ws"},
+                      AddressCase{"Wss", "wss://socket.test:8443/ws", nullptr, "socket.test", 8443, "/ws"},
+                      AddressCase{"Ipv6", "ws://[::1]:9000/ws", nullptr, "::1", 9000, "/ws"},
+                      AddressCase{"Ipv6DefaultPort", "ws://[::1]/ws", nullptr, "::1", 80, "/ws"},
+                      AddressCase{"DefaultPort", "wss://socket.test/ws", nullptr, "socket.test", 443, "/ws"},
+                      AddressCase{"Http", "http://socket.test:80/ws", "Unsupported protocol: http", "", 0, ""},
+                      AddressCase{"Tcp", "tcp://socket.test:80/ws", "Unsupported protocol: tcp", "", 0, ""},
+                      AddressCase{"BadPort", "ws://socket.test:99999/ws", "bad port in WebSocket address: ws://socket.test:99999/ws",
+                                  "", 0, ""}),
+    [](const ::testing::TestParamInfo<AddressCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

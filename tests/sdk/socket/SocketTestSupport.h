@@ -18,7 +18,9 @@
 
 #include "engine/RuntimeFixture.h"
 #include "platformserver/AccountStore.h"
+#include "platformserver/CertificateAuthority.h"
 #include "platformserver/SocketServer.h"
+#include "sdk/socket/DNSCacheWebSocket.h"
 #include "sdk/socket/SocketClient.h"
 #include "sdk/socket/SocketResolver.h"
 #include "sdk/socket/VelkSocketClient.h"
@@ -51,6 +53,7 @@ class TestResolver {
     }
     Lib::SocketResolver::Install(nullptr);
     Lib::SocketClient::ForgetEndpoints();
+    DNSCacheWebSocket::ForgetEndpoints();
   }
   void Release() {
     {
@@ -89,6 +92,32 @@ inline bool WaitFor(const std::function<bool()>& condition, int maxMs = 5000) {
   return condition();
 }
 
+// The transports a test runs over: raw TCP, WebSocket, WebSocket over TLS
+// (the server's certificate from the fixture's own CA, which the client
+// trusts, naming the test host).
+enum class Transport { RawTcp, Ws, Wss };
+
+inline const char* TransportName(Transport transport) {
+  switch (transport) {
+    case Transport::RawTcp:
+      return "RawTcp";
+    case Transport::Ws:
+      return "Ws";
+    case Transport::Wss:
+      return "Wss";
+  }
+  return "?";
+}
+
+// Waits (in real time) until the WebSocket client threads have ended.
+inline bool WebSocketThreadsEnded(int maxMs = 5000) {
+  for (int waited = 0; waited < maxMs; waited += 5) {
+    if (DNSCacheWebSocket::Threads() == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return DNSCacheWebSocket::Threads() == 0;
+}
+
 class SocketFixture : public EngineTest::RuntimeFixture {
  protected:
   void SetUp() override {
@@ -98,10 +127,38 @@ class SocketFixture : public EngineTest::RuntimeFixture {
   void TearDown() override {
     clients_.clear();
     for (auto& server : servers_) server->Stop();
+    // Let the routines finish the closes, then the connection threads end.
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_TRUE(WebSocketThreadsEnded());
+    DNSCacheWebSocket::SetTrustedCertificates(std::nullopt);
     EngineTest::RuntimeFixture::TearDown();
   }
 
-  PlatformServer::SocketServer& StartServer(PlatformServer::SocketServer::Options options = {}) {
+  // The transport of StartServer, MakeClient and the tests' connects.
+  void UseTransport(Transport transport) {
+    transport_ = transport;
+    if (transport == Transport::Wss) TrustTestCa();
+  }
+  bool IsWebSocket() const { return transport_ != Transport::RawTcp; }
+  bool IsSecure() const { return transport_ == Transport::Wss; }
+
+  // The fixture's CA, made on first use; the client trusts it alone.
+  PlatformServer::CertificateAuthority& TestCa() {
+    if (!ca_) ca_ = std::make_unique<PlatformServer::CertificateAuthority>("Local Test CA");
+    return *ca_;
+  }
+  void TrustTestCa() { DNSCacheWebSocket::SetTrustedCertificates(TestCa().CertificatePem()); }
+
+  // A server on the fixture's transport; a wss server's certificate names
+  // the test host unless another identity is given.
+  PlatformServer::SocketServer& StartServer(PlatformServer::SocketServer::Options options = {},
+                                            const PlatformServer::CertificateAuthority::Issued* identity = nullptr) {
+    if (IsWebSocket()) options.webSocket = true;
+    if (IsSecure()) {
+      const PlatformServer::CertificateAuthority::Issued issued = identity ? *identity : TestCa().Issue({kHost});
+      options.tlsCertificatePem = issued.certificatePem;
+      options.tlsPrivateKeyPem = issued.privateKeyPem;
+    }
     servers_.push_back(std::make_unique<PlatformServer::SocketServer>(*accounts_, options));
     servers_.back()->Start("127.0.0.1", 0);
     return *servers_.back();
@@ -114,12 +171,13 @@ class SocketFixture : public EngineTest::RuntimeFixture {
   }
 
   // A client with the game's options (raw TCP, ver2, 1024 bytes, 3000 ms
-  // requests and connect, 10 events a frame) unless told otherwise.
+  // requests and connect, 10 events a frame) unless told otherwise; on the
+  // fixture's transport.
   Velk::VelkSocketClient& MakeClient(std::shared_ptr<Velk::VelkClient> identity = nullptr,
                                      Lib::SocketProtocalVersion version = Lib::SocketProtocalVersion::ver2,
                                      int32_t aliveMs = 0, int32_t connectTimeoutMs = 3000, int32_t timeoutMs = 3000) {
     clients_.push_back(std::make_unique<Velk::VelkSocketClient>(identity ? identity : Identity(), 1024, timeoutMs,
-                                                                aliveMs, false, connectTimeoutMs, version,
+                                                                aliveMs, IsWebSocket(), connectTimeoutMs, version,
                                                                 std::map<std::string, std::string>{}, false, false,
                                                                 10));
     return *clients_.back();
@@ -136,6 +194,8 @@ class SocketFixture : public EngineTest::RuntimeFixture {
     return condition();
   }
 
+  Transport transport_ = Transport::RawTcp;
+  std::unique_ptr<PlatformServer::CertificateAuthority> ca_;
   TestResolver resolver_;
   TestWallClock wallClock_;
   EngineTest::LogCapture log_;

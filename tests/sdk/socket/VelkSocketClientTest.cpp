@@ -22,6 +22,8 @@ using Velk::VelkSocketClient;
 using Json = Velk::Wire::Json;
 using PlatformServer::SocketServer;
 using SocketTest::kHost;
+using SocketTest::Transport;
+using SocketTest::TransportName;
 using SocketTest::WaitFor;
 
 std::string MessageOf(std::exception_ptr ex) {
@@ -59,7 +61,7 @@ class VelkSocketClientTest : public SocketTest::SocketFixture {
  protected:
   void Connect(VelkSocketClient& client, uint16_t port, Record& record) {
     client.tryConnect(
-        kHost, port, false,
+        kHost, port, IsSecure(),
         [&record](VelkSocketClient* c) { c != nullptr ? ++record.opens : ++record.openFailures; },
         [&record](VelkSocketClient*, const Json& json) { record.messages.push_back(json); },
         [&record](VelkSocketClient*) { ++record.closes; },
@@ -82,6 +84,17 @@ class VelkSocketClientTest : public SocketTest::SocketFixture {
     };
   }
 };
+
+// The same test over each transport.
+class VelkSocketClientTransportTest : public VelkSocketClientTest, public ::testing::WithParamInterface<Transport> {
+ protected:
+  void SetUp() override {
+    VelkSocketClientTest::SetUp();
+    UseTransport(GetParam());
+  }
+};
+
+std::string TransportCaseName(const ::testing::TestParamInfo<Transport>& p) { return TransportName(p.param); }
 
 TEST_F(VelkSocketClientTest, ConnectsAndAuthorisesWithTheGameOptions) {
   SocketServer& server = StartServer();
@@ -111,6 +124,93 @@ TEST_F(VelkSocketClientTest, ConnectsAndAuthorisesWithVersion1) {
   EXPECT_EQ((*alive.reply)["sn"], alive.request["sn"]);
 }
 
+struct WebSocketConnectCase {
+  const char* name;
+  Transport transport;
+  Lib::SocketProtocalVersion version;
+};
+
+class VelkSocketClientWebSocketConnectTest : public VelkSocketClientTest,
+                                             public ::testing::WithParamInterface<WebSocketConnectCase> {};
+
+// Connects, authorises and has a request answered, over ws and wss, with the
+// game's options but the transport (and each framing version).
+TEST_P(VelkSocketClientWebSocketConnectTest, ConnectsAuthorisesAndIsAnswered) {
+  const WebSocketConnectCase& c = GetParam();
+  UseTransport(c.transport);
+  SocketServer::Options options;
+  options.version = c.version;
+  SocketServer& server = StartServer(options);
+  VelkSocketClient& client = MakeClient(nullptr, c.version);
+  Record record;
+  ConnectReady(client, server.Port(), record);
+  EXPECT_TRUE(client.IsConnected());
+  EXPECT_TRUE(record.errors.empty());
+  ASSERT_EQ(record.messages.size(), 1u);
+  EXPECT_EQ(record.messages[0]["ret"], "auth");
+  EXPECT_EQ(record.messages[0]["data"]["status"], 0);
+  Outcome alive;
+  client.sendCmd("alive", std::nullopt, std::nullopt, Into(alive));
+  ASSERT_TRUE(FramesUntil([&] { return alive.calls > 0; }));
+  EXPECT_EQ(alive.code, 0);
+  EXPECT_EQ((*alive.reply)["sn"], alive.request["sn"]);
+  EXPECT_EQ(server.Commands(), (std::vector<std::string>{"auth", "alive"}));
+  client.closeSocket();
+  ASSERT_TRUE(FramesUntil([&] { return record.closes == 1; }));
+  EXPECT_EQ(alive.calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VelkSocketClientWebSocketConnectTest,
+    ::testing::Values(WebSocketConnectCase{"WsVersion2", Transport::Ws, Lib::SocketProtocalVersion::ver2},
+                      WebSocketConnectCase{"WssVersion2", Transport::Wss, Lib::SocketProtocalVersion::ver2},
+                      WebSocketConnectCase{"WsVersion1", Transport::Ws, Lib::SocketProtocalVersion::ver1},
+                      WebSocketConnectCase{"WssVersion1", Transport::Wss, Lib::SocketProtocalVersion::ver1}),
+    [](const ::testing::TestParamInfo<WebSocketConnectCase>& p) { return std::string(p.param.name); });
+
+struct WssRefusalCase {
+  const char* name;
+  bool certificateFromAnotherCa;
+  const char* certificateHost;
+};
+
+class VelkSocketClientWssRefusalTest : public VelkSocketClientTest,
+                                       public ::testing::WithParamInterface<WssRefusalCase> {};
+
+// The server's certificate does not check out: the connect fails before
+// anything is sent, the open callback gets nothing, the close callback
+// follows.
+TEST_P(VelkSocketClientWssRefusalTest, TheConnectFails) {
+  const WssRefusalCase& c = GetParam();
+  UseTransport(Transport::Wss);
+  PlatformServer::CertificateAuthority other("Another CA");
+  const PlatformServer::CertificateAuthority::Issued identity =
+      (c.certificateFromAnotherCa ? other : TestCa()).Issue({c.certificateHost});
+  SocketServer& server = StartServer({}, &identity);
+  VelkSocketClient& client = MakeClient();
+  Record record;
+  Connect(client, server.Port(), record);
+  ASSERT_TRUE(FramesUntil([&] { return record.openFailures > 0 && record.closes > 0; }));
+  FramesUntil([] { return false; }, 20);
+  EXPECT_EQ(record.opens, 0);
+  EXPECT_EQ(record.openFailures, 1);
+  EXPECT_EQ(record.closes, 1);
+  EXPECT_FALSE(client.IsConnected());
+  EXPECT_TRUE(record.HasError("VelkSocketClient._onOpen.isConnected", "connect failed"));
+  bool verifyFailed = false;
+  for (const auto& [source, message] : record.errors) {
+    verifyFailed |= source == "VelkSDK.lib.SocketClient.WebSocketProcess.WebSocket.error" &&
+                    message.find("certificate verify failed") != std::string::npos;
+  }
+  EXPECT_TRUE(verifyFailed);
+  EXPECT_EQ(server.Requests(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VelkSocketClientWssRefusalTest,
+                         ::testing::Values(WssRefusalCase{"UntrustedCa", true, SocketTest::kHost},
+                                           WssRefusalCase{"AnotherHost", false, "other.test"}),
+                         [](const ::testing::TestParamInfo<WssRefusalCase>& p) { return std::string(p.param.name); });
+
 struct AuthCase {
   const char* name;
   const char* id;
@@ -118,12 +218,14 @@ struct AuthCase {
   const char* source;
   const char* message;
   bool closeFollows;
+  Transport transport = Transport::RawTcp;
 };
 
 class VelkSocketClientAuthTest : public VelkSocketClientTest, public ::testing::WithParamInterface<AuthCase> {};
 
 TEST_P(VelkSocketClientAuthTest, RefusedAuthorisationFailsTheOpen) {
   const AuthCase& c = GetParam();
+  UseTransport(c.transport);
   SocketServer& server = StartServer();
   VelkSocketClient& client = MakeClient(Identity(c.id, c.token));
   Record record;
@@ -144,7 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AuthCase{"UnknownId", "2000", SocketTest::kVelkToken, "VelkSocketClient.mainProcess.auth.status",
                                "auth failed status:1", true},
                       AuthCase{"NoIdentity", "", "", "VelkSDK.VelkSocketClient.tryConnect", "VelkId or VelkToken is empty",
-                               false}),
+                               false},
+                      AuthCase{"WsWrongToken", SocketTest::kVelkId, "not-the-token",
+                               "VelkSocketClient._callback_onAuth.status", "auth failed status:1", true, Transport::Ws},
+                      AuthCase{"WssUnknownId", "2000", SocketTest::kVelkToken, "VelkSocketClient._callback_onAuth.status",
+                               "auth failed status:1", true, Transport::Wss}),
     [](const ::testing::TestParamInfo<AuthCase>& p) { return std::string(p.param.name); });
 
 TEST_F(VelkSocketClientTest, AnUnansweredAuthorisationTimesOut) {
@@ -297,7 +403,7 @@ TEST_F(VelkSocketClientTest, NoHeartbeatWithABaseOf0) {
 
 // 1,000 requests, a third answered, a third answered after their time-out, a
 // third never: each gets exactly one callback.
-TEST_F(VelkSocketClientTest, AThousandRequestsGetOneCallbackEach) {
+TEST_P(VelkSocketClientTransportTest, AThousandRequestsGetOneCallbackEach) {
   SocketServer& server = StartServer();
   SocketServer::Script script;
   script.lateMs = 1500;
@@ -339,7 +445,7 @@ TEST_F(VelkSocketClientTest, AThousandRequestsGetOneCallbackEach) {
   EXPECT_EQ(timedOut, 666);
 }
 
-TEST_F(VelkSocketClientTest, RepliesBeforeTheServerClosesWithinOneFrameAreNotLost) {
+TEST_P(VelkSocketClientTransportTest, RepliesBeforeTheServerClosesWithinOneFrameAreNotLost) {
   SocketServer& server = StartServer();
   VelkSocketClient& client = MakeClient();
   Record record;
@@ -355,8 +461,9 @@ TEST_F(VelkSocketClientTest, RepliesBeforeTheServerClosesWithinOneFrameAreNotLos
   for (std::size_t i = 0; i < outcomes.size(); ++i) {
     client.sendCmd("move", Json{{"n", i}}, std::nullopt, Into(outcomes[i]));
   }
-  // The reply and the close both arrive before the next frame.
-  ASSERT_TRUE(WaitFor([&] { return !client.IsConnected(); }));
+  // The reply and the close both arrive before the next frame (a WebSocket
+  // connection ends on the main thread, so the server's side shows it).
+  ASSERT_TRUE(WaitFor([&] { return IsWebSocket() ? server.Open() == 0 : !client.IsConnected(); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_TRUE(FramesUntil([&] {
     int calls = 0;
@@ -373,8 +480,12 @@ TEST_F(VelkSocketClientTest, RepliesBeforeTheServerClosesWithinOneFrameAreNotLos
   EXPECT_EQ(record.closes, 1);
 }
 
+INSTANTIATE_TEST_SUITE_P(Transports, VelkSocketClientTransportTest, ::testing::Values(Transport::RawTcp, Transport::Ws),
+                         TransportCaseName);
+
 struct CallerCloseCase {
   const char* name;
+  Transport transport;
   SocketServer::Answer answer;
   int expectedCode;
 };
@@ -384,6 +495,7 @@ class VelkSocketClientCallerCloseTest : public VelkSocketClientTest,
 
 TEST_P(VelkSocketClientCallerCloseTest, EveryPendingRequestGetsOneCallback) {
   const CallerCloseCase& c = GetParam();
+  UseTransport(c.transport);
   SocketServer& server = StartServer();
   SocketServer::Script script;
   script.lateMs = 300;
@@ -395,11 +507,17 @@ TEST_P(VelkSocketClientCallerCloseTest, EveryPendingRequestGetsOneCallback) {
   ConnectReady(client, server.Port(), record);
   std::vector<Outcome> outcomes(10);
   for (Outcome& outcome : outcomes) client.sendCmd("alive", std::nullopt, std::nullopt, Into(outcome));
-  // Answered replies are claimed on the receive thread before the caller closes.
+  // Answered replies are claimed before the caller closes: on the receive
+  // thread (raw TCP), on the main thread's frames (WebSocket).
   ASSERT_TRUE(WaitFor([&] { return server.Requests() == 11; }));
   if (c.answer == SocketServer::Answer::Now) {
-    ASSERT_TRUE(WaitFor([&] { return client.PendingRequests() == 0; }));
+    if (IsWebSocket()) {
+      ASSERT_TRUE(FramesUntil([&] { return client.PendingRequests() == 0; }));
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return client.PendingRequests() == 0; }));
+    }
   }
+  const std::size_t messagesAtClose = record.messages.size();
   client.closeSocket();
   ASSERT_TRUE(FramesUntil([&] {
     int calls = 0;
@@ -412,12 +530,16 @@ TEST_P(VelkSocketClientCallerCloseTest, EveryPendingRequestGetsOneCallback) {
     EXPECT_EQ(outcome.code, c.expectedCode);
   }
   EXPECT_EQ(record.closes, 1);
-  EXPECT_TRUE(record.messages.size() == 1);  // the message callback was cleared by the close
+  EXPECT_EQ(record.messages.size(), messagesAtClose);  // the message callback was cleared by the close
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VelkSocketClientCallerCloseTest,
-                         ::testing::Values(CallerCloseCase{"RepliesClaimedBeforeTheClose", SocketServer::Answer::Now, 0},
-                                           CallerCloseCase{"NoRepliesYet", SocketServer::Answer::Late, -1}),
+                         ::testing::Values(CallerCloseCase{"RepliesClaimedBeforeTheClose", Transport::RawTcp,
+                                                           SocketServer::Answer::Now, 0},
+                                           CallerCloseCase{"NoRepliesYet", Transport::RawTcp, SocketServer::Answer::Late, -1},
+                                           CallerCloseCase{"WsRepliesClaimedBeforeTheClose", Transport::Ws,
+                                                           SocketServer::Answer::Now, 0},
+                                           CallerCloseCase{"WsNoRepliesYet", Transport::Ws, SocketServer::Answer::Late, -1}),
                          [](const ::testing::TestParamInfo<CallerCloseCase>& p) { return std::string(p.param.name); });
 
 TEST_F(VelkSocketClientTest, ATextTooLongForThePrefixIsRefusedAndTimesOut) {
@@ -509,10 +631,41 @@ TEST_F(VelkSocketClientTest, ReconnectsAfterAServerCloseButNotAfterCloseSocket) 
   EXPECT_EQ(third.openFailures, 1);  // at once
 }
 
-// Every line the tests logged, the server's included: no token as text, and
-// none inside a Base64 text (a version-1 authorisation request).
+// A WebSocket send that fails (the server has closed, the client has not
+// seen it yet) reports the package's length in bytes, not its text.
+TEST_F(VelkSocketClientTest, AWebSocketSendErrorGivesTheLengthNotTheText) {
+  UseTransport(Transport::Ws);
+  SocketServer& server = StartServer();
+  VelkSocketClient& client = MakeClient();
+  Record record;
+  ConnectReady(client, server.Port(), record);
+  server.CloseAll();
+  ASSERT_TRUE(WaitFor([&] { return server.Open() == 0; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(client.IsConnected());  // no frame has run since
+  Outcome outcome;
+  client.sendCmd("move", Json{{"secret", SocketTest::kVelkToken}}, std::nullopt, Into(outcome));
+  ASSERT_TRUE(FramesUntil([&] { return outcome.calls > 0 && record.closes > 0; }));
+  EXPECT_EQ(outcome.code, -1);
+  const std::string text = Velk::Wire::JsonText(outcome.request);
+  const std::string expected = "SendAsync error:" + std::to_string(4 + text.size()) + " bytes";
+  EXPECT_TRUE(record.HasError("VelkSDK.lib.SocketClient._SendMessage", expected));
+  for (const auto& entry : log_.Entries()) {
+    EXPECT_EQ(entry.message.find(SocketTest::kVelkToken), std::string::npos) << entry.message;
+  }
+  EXPECT_EQ(server.Requests(), 1u);  // the authorisation alone
+}
+
+// Every line the tests logged, the server's included, over each transport: no
+// token as text, and none inside a Base64 text (a version-1 authorisation
+// request).
 TEST_F(VelkSocketClientTest, NoLogLineCarriesAToken) {
-  for (auto version : {Lib::SocketProtocalVersion::ver1, Lib::SocketProtocalVersion::ver2}) {
+  const std::vector<std::pair<Transport, Lib::SocketProtocalVersion>> runs = {
+      {Transport::RawTcp, Lib::SocketProtocalVersion::ver1}, {Transport::RawTcp, Lib::SocketProtocalVersion::ver2},
+      {Transport::Ws, Lib::SocketProtocalVersion::ver1},     {Transport::Ws, Lib::SocketProtocalVersion::ver2},
+      {Transport::Wss, Lib::SocketProtocalVersion::ver1},    {Transport::Wss, Lib::SocketProtocalVersion::ver2}};
+  for (const auto& [transport, version] : runs) {
+    UseTransport(transport);
     SocketServer::Options options;
     options.version = version;
     SocketServer& server = StartServer(options);
