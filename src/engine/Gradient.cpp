@@ -37,6 +37,15 @@ Gradient Gradient::Between(Color from, Color to) {
   return Gradient({{from, 0.0f}, {to, 1.0f}}, {{from.a, 0.0f}, {to.a, 1.0f}});
 }
 
+void Gradient::SetBetween(Color from, Color to) {
+  colorKeys_.resize(2);
+  colorKeys_[0] = {from, 0.0f};
+  colorKeys_[1] = {to, 1.0f};
+  alphaKeys_.resize(2);
+  alphaKeys_[0] = {from.a, 0.0f};
+  alphaKeys_[1] = {to.a, 1.0f};
+}
+
 void Gradient::SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys) {
   std::stable_sort(colorKeys.begin(), colorKeys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
   std::stable_sort(alphaKeys.begin(), alphaKeys.end(), [](const auto& a, const auto& b) { return a.time < b.time; });

@@ -32,6 +32,10 @@ class Gradient {
   // One colour throughout, and a blend from one colour to another over 0..1.
   static Gradient Solid(Color color);
   static Gradient Between(Color from, Color to);
+  // Makes this gradient the blend Between(from, to) in place, reusing its
+  // key storage: once the gradient has held two keys of each kind, this
+  // allocates nothing (a line recoloured every frame).
+  void SetBetween(Color from, Color to);
 
   void SetKeys(std::vector<GradientColorKey> colorKeys, std::vector<GradientAlphaKey> alphaKeys);
   const std::vector<GradientColorKey>& ColorKeys() const { return colorKeys_; }

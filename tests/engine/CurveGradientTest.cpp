@@ -80,5 +80,25 @@ TEST(GradientTest, DefaultsAndShorthands) {
   EXPECT_FLOAT_EQ(Gradient::Between(Color::Clear(), Color::White()).Evaluate(0.5f).a, 0.5f);
 }
 
+// Recolouring in place gives the blend Between gives, whatever the
+// gradient held before (more keys, fewer, none).
+TEST(GradientTest, SetBetweenInPlaceIsTheBlendBetween) {
+  const Color from(1.0f, 0.0f, 0.0f, 0.25f);
+  const Color to(0.0f, 0.5f, 1.0f, 1.0f);
+  const Gradient expected = Gradient::Between(from, to);
+  Gradient three({{Color::White(), 0.0f}, {Color::Black(), 0.5f}, {Color::Red(), 1.0f}}, {{1.0f, 0.0f}});
+  Gradient none;
+  for (Gradient* g : {&three, &none}) {
+    g->SetBetween(from, to);
+    for (float t : {0.0f, 0.3f, 1.0f}) {
+      const Color a = g->Evaluate(t), b = expected.Evaluate(t);
+      EXPECT_FLOAT_EQ(a.r, b.r);
+      EXPECT_FLOAT_EQ(a.g, b.g);
+      EXPECT_FLOAT_EQ(a.b, b.b);
+      EXPECT_FLOAT_EQ(a.a, b.a);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace EngineTest

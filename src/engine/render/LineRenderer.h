@@ -59,7 +59,9 @@ class LineRenderer : public Renderer {
   void SetWidthMultiplier(float multiplier) { widthMultiplier_ = multiplier; }
   float WidthAt(float fraction) const { return widthCurve_.Evaluate(fraction) * widthMultiplier_; }
 
-  void SetColors(Color start, Color end) { gradient_ = Gradient::Between(start, end); }
+  // A straight ramp; the gradient's storage is reused, so recolouring a
+  // line allocates nothing once it has been coloured this way.
+  void SetColors(Color start, Color end) { gradient_.SetBetween(start, end); }
   Color StartColor() const { return gradient_.Evaluate(0.0f); }
   Color EndColor() const { return gradient_.Evaluate(1.0f); }
   const Gradient& ColorGradient() const { return gradient_; }

@@ -95,7 +95,7 @@ TEST_F(ViewDrag, APressOnTheCueBallCarriesItOnlyWithTheBallInHand) {
     ballsById[0]->SetPosition(home);
     cue->StartControl(c.controllable, c.freeBall, false);
     topView->SetActive(false);
-    drawer->SetIsAimBall(c.aimBallLine);
+    drawer->aimline_objBall_first->GetSceneObject()->SetActive(c.aimBallLine);
     cue->SetAimDirectionAngle(40.0f);
     Frame();
     events.clear();
