@@ -74,6 +74,9 @@ class PoolRulesVsGame : public PoolRulesVs {
   float TimeLimit() const { return timeLimit; }
   void SetTimeLimit(float value) { timeLimit = value; }
   float RemainTime() const { return remainTime; }
+  // The host's correction of the aiming time left (a resumed app, the other
+  // side's time-out); the countdown goes on from it.
+  void SetRemainTime(float value) { remainTime = value; }
   bool RequireTimeOutOrder() const { return requireTimeOutOrder; }
   void SetRequireTimeOutOrder(bool value) { requireTimeOutOrder = value; }
   bool IsTimeOut() const { return timeUp; }

@@ -23,6 +23,7 @@
 #include "tableplay/control/DebugController.h"
 #include "tableplay/control/PoolControlManager.h"
 #include "tableplay/control/StrikeNoise.h"
+#include "tableplay/match/InGamePoolRulesHelper.h"
 
 namespace Orvane::PoolControl {
 namespace {
@@ -261,6 +262,7 @@ PoolActManager::Ball* PoolActManager::GetNearestBall() const {
     if (b == nullptr || b->BallState() == PoolPhysics::BallState::Potted) continue;
     // The match driver's legal-target test passes every ball while no
     // driver is in the scene.
+    if (!InGamePoolRulesHelper::IsCurrentBallValid(b)) continue;
     const float distance = static_cast<float>((b->Position() - origin).GetMagnitude());
     if (distance < best) {
       best = distance;
