@@ -105,6 +105,9 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   out.rules9BallObject = SceneObject::Create("Rules9Ball");
   out.rules9BallObject->SetActive(false);
   out.rules9Ball = out.rules9BallObject->AddComponent<Rules::PoolRules9Ball>();
+  out.rulesHelper = std::make_shared<InGamePoolRulesHelper>();
+  out.rulesHelper->eightBall = out.rules8Ball;
+  out.rulesHelper->nineBall = out.rules9Ball;
 
   // The strike camera rides with the cue: behind the ball along -z of the
   // cue's object and above it, looking at the ball.

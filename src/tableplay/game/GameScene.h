@@ -11,7 +11,8 @@
 //     object of its own that stays inactive until the match chooses its
 //     rules: a rules component registers as the scene's rules when its
 //     object first becomes active, so only the chosen one collects the table
-//     and steps its cycle;
+//     and steps its cycle; the rules facade (InGamePoolRulesHelper) holds
+//     both and makes the choice;
 //   - the top camera (the table look's, fitted by CameraResizer) and the
 //     strike camera riding with the cue, behind and above the cue ball;
 //   - the camera rig "CameraRig": the camera it drives, a CameraBrain with
@@ -27,6 +28,7 @@
 // Build needs a running runtime; Register makes the builder the scene
 // "Game" of the scene manager.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,7 @@
 #include "tableplay/control/PoolActManager.h"
 #include "tableplay/control/StrikeNoise.h"
 #include "tableplay/game/GameLayout.h"
+#include "tableplay/match/InGamePoolRulesHelper.h"
 #include "tableplay/view/TableView.h"
 
 namespace Orvane::PoolControl {
@@ -63,6 +66,8 @@ class GameScene {
     Rules::PoolRules8Ball* rules8Ball = nullptr;
     Engine::SceneObject* rules9BallObject = nullptr;
     Rules::PoolRules9Ball* rules9Ball = nullptr;
+    // Shared, so that a copy of the objects chooses on the same facade.
+    std::shared_ptr<InGamePoolRulesHelper> rulesHelper;
     Engine::Camera* strikeCamera = nullptr;
     Engine::SceneObject* rig = nullptr;
     Engine::Camera* rigCamera = nullptr;
