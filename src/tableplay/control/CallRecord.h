@@ -1,9 +1,8 @@
 #pragma once
-// CallRecord: the calls a stand-in widget received, by name, in order. The
-// cue state drives a few display pieces (spin and elevation widgets, the 3D
-// cue, the cameras, the aim-line drawer) whose drawing is not built yet;
-// their stand-ins keep what they were told so that the controls can be
-// checked without them.
+// CallRecord: the calls a display piece received, by name, in order. The
+// pieces the cue state drives (spin and elevation widgets, the 3D cue, the
+// cameras, the aim-line drawer) keep what they were told, so that the
+// controls can be checked through them.
 
 #include <algorithm>
 #include <string>

@@ -17,11 +17,16 @@ class LineDrawer : public Engine::Component {
     if (value) record.Note("needDrawAimLine");
   }
   void HidePhysicsAimLine() { record.Note("HidePhysicsAimLine"); }
+  // Whether the object-ball line is showing; the view drag turns slower
+  // while it is.
+  bool IsAimBall() const { return isAimBall_; }
+  void SetIsAimBall(bool value) { isAimBall_ = value; }
 
   CallRecord record;
 
  private:
   bool needDrawAimLine_ = false;
+  bool isAimBall_ = false;
 };
 
 }  // namespace Orvane::PoolControl

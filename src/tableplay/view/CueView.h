@@ -6,6 +6,8 @@
 // shape's weight to 100 - 100p, its length scale to 40p and its colour from
 // green at no power through yellow to red at full power.
 
+#include <memory>
+
 #include "engine/Component.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -17,6 +19,11 @@ class CueView : public Engine::Component {
   void Build();
   void SetPower(float power);
   float Power() const { return power_; }
+  // The power shape's mesh: a flat wedge of length 1 behind the ball, wide
+  // at the ball, whose one blend shape pulls its far end back to the ball.
+  static std::shared_ptr<Engine::Mesh> PowerShapeMesh();
+  // Poses a power shape for a power (clamped to 0..1).
+  static void ShowPower(Engine::MeshRenderer& shape, float power);
   Engine::MeshRenderer* Stick() const { return stick_; }
   Engine::MeshRenderer* PowerShape() const { return shape_; }
 
