@@ -180,7 +180,16 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   out.cue = PoolActManager::Instance();
   PoolControlManager::Instance();
   out.debug = DebugController::Instance();
-  CameraMovement::Instance();
+  // The table cameras' switch sits on the rig, whose cameras it finds.
+  auto* cameras = out.rig->AddComponent<CameraMovement>();
+  cameras->orthographicCamera = out.view.topCamera;
+  cameras->rigCamera = out.rigCamera;
+  cameras->strikeViewCamera = out.strikeCamera;
+  cameras->topViewVCam = out.topViewCamera;
+  cameras->strikeViewVCam = out.strikeViewCamera;
+  for (Engine::VirtualCamera* pocket : out.pocketCameras) cameras->pocketVCam.emplace_back(pocket);
+  cameras->brain = out.brain;
+  cameras->shotTargetGroup = out.targetGroup;
   auto* topSidingBall = topSpin->AddComponent<SidingBall>();
   auto* strikeSidingBall = strikeSpin->AddComponent<SidingBall>();
   auto* masseCtrl = masse->AddComponent<MasseCtrl>();

@@ -18,7 +18,8 @@
 //   - the camera rig "CameraRig": the camera it drives, a CameraBrain with
 //     the layout's blend time, the top-view and strike-view virtual cameras,
 //     one virtual camera per pocket over its pocket, and the target group of
-//     the shot view. The rig's camera stays off while the top camera shows;
+//     the shot view, and the switch between the views (CameraMovement) on
+//     it. The rig's camera stays off while the top camera shows;
 //   - the canvas with the control layer: the top view and the strike view,
 //     each with its strike slider and spin widget, the elevation widget, the
 //     spin panel and the accuracy needle, all placed from the layout, and
