@@ -105,6 +105,9 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   out.rules9BallObject = SceneObject::Create("Rules9Ball");
   out.rules9BallObject->SetActive(false);
   out.rules9Ball = out.rules9BallObject->AddComponent<Rules::PoolRules9Ball>();
+  out.rulesHelper = std::make_shared<InGamePoolRulesHelper>();
+  out.rulesHelper->eightBall = out.rules8Ball;
+  out.rulesHelper->nineBall = out.rules9Ball;
 
   // The strike camera rides with the cue: behind the ball along -z of the
   // cue's object and above it, looking at the ball.
@@ -177,7 +180,16 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   out.cue = PoolActManager::Instance();
   PoolControlManager::Instance();
   out.debug = DebugController::Instance();
-  CameraMovement::Instance();
+  // The table cameras' switch sits on the rig, whose cameras it finds.
+  auto* cameras = out.rig->AddComponent<CameraMovement>();
+  cameras->orthographicCamera = out.view.topCamera;
+  cameras->rigCamera = out.rigCamera;
+  cameras->strikeViewCamera = out.strikeCamera;
+  cameras->topViewVCam = out.topViewCamera;
+  cameras->strikeViewVCam = out.strikeViewCamera;
+  for (Engine::VirtualCamera* pocket : out.pocketCameras) cameras->pocketVCam.emplace_back(pocket);
+  cameras->brain = out.brain;
+  cameras->shotTargetGroup = out.targetGroup;
   auto* topSidingBall = topSpin->AddComponent<SidingBall>();
   auto* strikeSidingBall = strikeSpin->AddComponent<SidingBall>();
   auto* masseCtrl = masse->AddComponent<MasseCtrl>();

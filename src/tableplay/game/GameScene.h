@@ -11,13 +11,15 @@
 //     object of its own that stays inactive until the match chooses its
 //     rules: a rules component registers as the scene's rules when its
 //     object first becomes active, so only the chosen one collects the table
-//     and steps its cycle;
+//     and steps its cycle; the rules facade (InGamePoolRulesHelper) holds
+//     both and makes the choice;
 //   - the top camera (the table look's, fitted by CameraResizer) and the
 //     strike camera riding with the cue, behind and above the cue ball;
 //   - the camera rig "CameraRig": the camera it drives, a CameraBrain with
 //     the layout's blend time, the top-view and strike-view virtual cameras,
 //     one virtual camera per pocket over its pocket, and the target group of
-//     the shot view. The rig's camera stays off while the top camera shows;
+//     the shot view, and the switch between the views (CameraMovement) on
+//     it. The rig's camera stays off while the top camera shows;
 //   - the canvas with the control layer: the top view and the strike view,
 //     each with its strike slider and spin widget, the elevation widget, the
 //     spin panel and the accuracy needle, all placed from the layout, and
@@ -27,6 +29,7 @@
 // Build needs a running runtime; Register makes the builder the scene
 // "Game" of the scene manager.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,7 @@
 #include "tableplay/control/PoolActManager.h"
 #include "tableplay/control/StrikeNoise.h"
 #include "tableplay/game/GameLayout.h"
+#include "tableplay/match/InGamePoolRulesHelper.h"
 #include "tableplay/view/TableView.h"
 
 namespace Orvane::PoolControl {
@@ -63,6 +67,8 @@ class GameScene {
     Rules::PoolRules8Ball* rules8Ball = nullptr;
     Engine::SceneObject* rules9BallObject = nullptr;
     Rules::PoolRules9Ball* rules9Ball = nullptr;
+    // Shared, so that a copy of the objects chooses on the same facade.
+    std::shared_ptr<InGamePoolRulesHelper> rulesHelper;
     Engine::Camera* strikeCamera = nullptr;
     Engine::SceneObject* rig = nullptr;
     Engine::Camera* rigCamera = nullptr;

@@ -16,10 +16,11 @@ PracticeMatch::~PracticeMatch() {
 }
 
 bool PracticeMatch::Start(const GameScene::Objects& scene, int32_t seed) {
-  if (scene.rules8Ball == nullptr || scene.rules8BallObject == nullptr) return false;
-  scene.rules8BallObject->SetActive(true);
+  if (scene.rulesHelper == nullptr || scene.rules8Ball == nullptr) return false;
+  scene.rulesHelper->SetRulesType(RulesType::EightBall);
+  if (scene.rulesHelper->GetCurrenctPoolRules() != scene.rules8Ball) return false;
   rules_ = scene.rules8Ball;
-  scene.rules8Ball->SetTimeLimit(TURN_SECONDS);
+  scene.rulesHelper->SetTimeLimit(TURN_SECONDS);
   ctrl_ = Rules::PoolRulesCtrl::GetCtrl(scene.rules8Ball);
   if (ctrl_ == nullptr) return false;
   ctrl_->EventOnTurnEnd.Add(this, [this](Rules::PoolRulesBase*, int, int, Rules::PoolPlayer*, std::any verdict) {

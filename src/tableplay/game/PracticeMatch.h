@@ -3,9 +3,9 @@
 // two default players from a given seed, TURN_SECONDS per turn, every turn
 // played on this device.
 //
-// Start chooses the 8-ball rules (their object becomes active, so they
-// register as the scene's rules), sets the time limit, and starts the game
-// through the rules' controller. Each turn begins with control given
+// Start chooses the 8-ball rules through the scene's rules facade (their
+// object becomes active, so they register as the scene's rules), sets the
+// time limit, and starts the game through the rules' controller. Each turn begins with control given
 // through the control facade: the first one is the break with the ball in
 // hand (TurnBegin(true, true, true)); every later one has the ball in hand
 // when the last verdict gave it (its HandleCueBall). A verdict that calls
