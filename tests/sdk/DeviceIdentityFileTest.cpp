@@ -15,6 +15,8 @@
 #include "sdk/wire/DesCbc.h"
 #include "sdk/wire/NrbfString.h"
 
+#include "support/HexText.h"
+
 namespace {
 
 using Velk::DeviceIdentityFile;
@@ -22,16 +24,7 @@ namespace Wire = Velk::Wire;
 
 const std::string kKey = "m3kq8vzt";
 
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const char byte : bytes) {
-    const auto c = static_cast<unsigned char>(byte);
-    out += kDigits[c >> 4];
-    out += kDigits[c & 0xF];
-  }
-  return out;
-}
+using TestSupport::Hex;
 
 TEST(DeviceIdentityFileTest, TheUuidHelloMakesExactlyTheseThirtySixBytes) {
   const auto bytes = DeviceIdentityFile::Format("hello", kKey);

@@ -10,6 +10,7 @@
 #include "sdk/Loom.h"
 #include "sdk/VelkDebug.h"
 #include "sdk/VelkUtility.h"
+#include "sdk/socket/ExceptionText.h"
 #include "sdk/wire/Base64.h"
 
 namespace Velk {
@@ -34,15 +35,6 @@ int64_t DeviceLocalMs() {
   return utcMs + static_cast<int64_t>(local.tm_gmtoff) * 1000;
 }
 
-std::string MessageOf(std::exception_ptr ex) {
-  try {
-    if (ex) std::rethrow_exception(ex);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
-}
 
 std::exception_ptr Error(const std::string& message) { return std::make_exception_ptr(std::runtime_error(message)); }
 
@@ -197,7 +189,7 @@ void VelkSocketClient::_onError(const std::string& source, std::exception_ptr ex
     } catch (...) {
     }
   }
-  VelkDebug::LogError(source + " \n " + MessageOf(ex));
+  VelkDebug::LogError(source + " \n " + ExceptionText(ex));
 }
 
 void VelkSocketClient::FireOpen(bool success) {

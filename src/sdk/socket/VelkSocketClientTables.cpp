@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "sdk/VelkDebug.h"
+#include "sdk/socket/ExceptionText.h"
 #include "sdk/socket/VelkSocketClient.h"
 
 namespace Velk {
@@ -16,15 +17,6 @@ namespace {
 
 constexpr const char* kTableSystem = "table";
 
-std::string TextOf(std::exception_ptr ex) {
-  try {
-    if (ex) std::rethrow_exception(ex);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-  }
-  return "unknown error";
-}
 
 // The canonical text of a literal IP address; nothing for anything else.
 std::optional<std::string> LiteralAddress(const std::string& host) {
@@ -130,7 +122,7 @@ void VelkSocketClient::OnInfo(InfoKind kind, CallBackSocketConnectInfo callback,
     } catch (...) {
       const std::exception_ptr ex = std::current_exception();
       _onError(kind == InfoKind::Connect ? "VelkSocketClient.onConnectInfo" : "VelkSocketClient._onTableInfo", ex);
-      info = {-1, {}, 0, TextOf(ex), false};
+      info = {-1, {}, 0, ExceptionText(ex), false};
     }
   }
   // The caller's callback runs once, outside the reading: its own failure is
@@ -160,7 +152,7 @@ void VelkSocketClient::_onTablesList(VelkClient::ResultStatus status, const std:
     } catch (...) {
       const std::exception_ptr ex = std::current_exception();
       _onError("VelkSocketClient._onTablesList", ex);
-      list = {-1, {}, TextOf(ex)};
+      list = {-1, {}, ExceptionText(ex)};
     }
   }
   try {

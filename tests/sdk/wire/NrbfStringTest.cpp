@@ -4,20 +4,13 @@
 
 #include <string>
 
+#include "support/HexText.h"
+
 namespace {
 
 using namespace Velk::Wire;
 
-std::string Hex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (const char byte : bytes) {
-    const auto c = static_cast<unsigned char>(byte);
-    out += kDigits[c >> 4];
-    out += kDigits[c & 0xF];
-  }
-  return out;
-}
+using TestSupport::Hex;
 
 TEST(NrbfStringTest, OneShortStringIsTheHeaderTheStringRecordAndTheEnd) {
   const std::string bytes = NrbfWriteString("QgLr7M1jMoQ=");

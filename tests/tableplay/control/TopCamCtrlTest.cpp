@@ -95,6 +95,9 @@ TEST_F(ViewDrag, APressOnTheCueBallCarriesItOnlyWithTheBallInHand) {
     ballsById[0]->SetPosition(home);
     cue->StartControl(c.controllable, c.freeBall, false);
     topView->SetActive(false);
+    // The drawer stands still (no redraw) while the case shows or hides its
+    // object-ball line, which the turn's slowdown reads.
+    drawer->SetEnabled(false);
     drawer->aimline_objBall_first->GetSceneObject()->SetActive(c.aimBallLine);
     cue->SetAimDirectionAngle(40.0f);
     Frame();
