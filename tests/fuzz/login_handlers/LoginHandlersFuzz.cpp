@@ -2,11 +2,17 @@
 // texts directly: any request gets 200, 400 or 403, never a crash; a login
 // that is answered names an account that "auth" then authorises, a bind
 // that is answered with the account names it again, and a UUID answer is a
-// UUID text, the same for the same device id. One store, in memory where the
-// machine has /dev/shm, serves the whole run.
+// UUID text, the same for the same device id.
+//
+// The store, in memory where the machine has /dev/shm, is made afresh every
+// kInputsPerStore inputs: nearly every input makes an account, so one store
+// for a run of millions would grow by hundreds of megabytes of memory and
+// slow down as it grew, while the inputs meeting each other's accounts and
+// identities need only a few thousand of them together.
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,8 +28,18 @@ namespace {
 using Velk::Wire::Json;
 using Velk::Wire::MemberText;
 
+constexpr int kInputsPerStore = 8192;
+
 PlatformServer::AccountStore& Store() {
-  static PlatformServer::AccountStore* store = new PlatformServer::AccountStore(FuzzSupport::MakeDataHome() / "server");
+  static const std::filesystem::path folder = FuzzSupport::MakeDataHome() / "server";
+  static std::unique_ptr<PlatformServer::AccountStore> store;
+  static int inputs = 0;
+  if (!store || ++inputs == kInputsPerStore) {
+    store.reset();
+    std::filesystem::remove_all(folder);
+    store = std::make_unique<PlatformServer::AccountStore>(folder);
+    inputs = 0;
+  }
   return *store;
 }
 

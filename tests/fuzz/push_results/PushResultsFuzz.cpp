@@ -1,23 +1,26 @@
 // The push plug-in's results on any text: nothing raises; an init result
 // sets Inited exactly when it is an object with the integer "code" 0; a
 // register result changes the token only when it succeeds, to its
-// "data"."token" text (empty when absent).
+// "data"."token" text (empty when absent). The refused results' error lines
+// go to the engine log of the target's own data folder.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "FuzzCheck.h"
-#include "engine/Log.h"
+#include "FuzzDataHome.h"
 #include "sdk/GCM.h"
 #include "sdk/GCMPush.h"
 
 using Velk::VelkClient;
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  FuzzSupport::MakeDataHome();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  // The refused results' error lines are not this target's output.
-  static const bool quiet = (Engine::Log::SetConsoleLevel(Engine::LogLevel::None), true);
-  (void)quiet;
   const std::string result(reinterpret_cast<const char*>(data), size);
   VelkClient::GCMPush& push = VelkClient::GCMPush::Inst();
   VelkClient::GCM& gcm = VelkClient::GCM::Inst();
