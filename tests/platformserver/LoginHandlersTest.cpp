@@ -77,7 +77,9 @@ const LoginCase kLogins[] = {
 class LoginCaseTest : public LoginHandlersTest, public ::testing::WithParamInterface<LoginCase> {};
 
 TEST_P(LoginCaseTest, AnswersTheAccountOrRefuses) {
-  const auto [autoId, code] = Guest();
+  const auto guest = Guest();
+  const std::string& autoId = guest.first;
+  const std::string& code = guest.second;
   const LoginCase& c = GetParam();
   const auto fill = [&](const std::string& text) { return text == "$a" ? autoId : text == "$c" ? code : text; };
   const LoginReply reply = HandleLogin(*store_, LoginRequest(c.type, fill(c.id), fill(c.token)));
