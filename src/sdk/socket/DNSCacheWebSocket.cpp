@@ -111,6 +111,32 @@ struct DNSCacheWebSocket::Impl : std::enable_shared_from_this<Impl> {
   std::mutex eventsMutex;  // held while an event runs; Detach takes it
   Events events;
 
+  // Work posted to the strand holds the connection. Once the connection's
+  // thread has left the I/O context nothing would run (or free) such work,
+  // and the context, a member, would keep the connection that owns it alive.
+  // So the thread marks the end and runs what was posted before it, and
+  // later work runs at once on the caller's thread against the ended
+  // connection (where it only fails its writes). The mutex keeps the two
+  // apart; it is recursive because a failed write's callback may send again.
+  std::recursive_mutex postMutex;
+  bool ended = false;
+
+  template <class F>
+  void Post(F&& f) {
+    std::lock_guard<std::recursive_mutex> lock(postMutex);
+    if (ended) {
+      f();
+    } else {
+      asio::post(strand, std::forward<F>(f));
+    }
+  }
+  void End() {
+    std::lock_guard<std::recursive_mutex> lock(postMutex);
+    ended = true;
+    ioc.restart();
+    ioc.poll();
+  }
+
   void Detach() {
     std::lock_guard<std::mutex> lock(eventsMutex);
     events = {};
@@ -371,6 +397,7 @@ void DNSCacheWebSocket::ConnectAsync() {
   ++threads_;
   std::thread([impl = impl_]() mutable {
     impl->Run();
+    impl->End();
     impl.reset();
     --threads_;
   }).detach();
@@ -381,7 +408,11 @@ void DNSCacheWebSocket::SendAsync(std::string text, std::function<void(bool ok)>
     if (completed) completed(false);
     return;
   }
-  asio::post(impl_->strand, [self = impl_, write = Impl::Write{std::move(text), std::move(completed)}]() mutable {
+  impl_->Post([self = impl_, write = Impl::Write{std::move(text), std::move(completed)}]() mutable {
+    if (!self->plain && !self->secure) {
+      if (write.completed) write.completed(false);
+      return;
+    }
     self->WithStream([&](auto& ws) { self->QueueWrite(ws, std::move(write)); });
   });
 }
@@ -391,7 +422,7 @@ void DNSCacheWebSocket::CloseAsync() {
     impl_->state = State::Closed;
     return;
   }
-  asio::post(impl_->strand, [self = impl_] {
+  impl_->Post([self = impl_] {
     if (!self->plain && !self->secure) {
       self->closeRequested = true;
       return;
