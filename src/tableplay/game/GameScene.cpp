@@ -251,8 +251,8 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   out.cue->strikeNoise = out.needle;
   out.cue->sidingBall = {topSidingBall, strikeSidingBall};
   out.cue->masseCtrl = {masseCtrl};
-  out.cue->controlUnits = {out.topSlider,   out.strikeSlider, topSidingBall,      strikeSidingBall,
-                           masseCtrl,       out.preciseAim,   out.topViewDrag, out.strikeViewDrag};
+  out.cue->controlUnits = {out.topSlider, out.strikeSlider, topSidingBall, strikeSidingBall,
+                           masseCtrl, out.preciseAim, out.topViewDrag, out.strikeViewDrag};
   out.cue->topViewController = out.topView;
   out.cue->strikeViewController = out.strikeView;
   out.cue->strikeViewCamera = strikeCameraObject;
