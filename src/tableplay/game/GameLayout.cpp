@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::json;
 
 // The kind of value a key holds, and what it must be.
-enum class Kind { Pair, PositivePair, Positive, NonNegative, Any };
+enum class Kind { Pair, PositivePair, Positive, NonNegative, Any, PositiveCount, Count, Flag };
 
 struct Field {
   std::string key;  // dotted path; a number is an array index
@@ -65,10 +65,6 @@ const std::vector<Field>& Fields() {
     slider("strikeView.slider", &GameLayout::strikeSlider);
     spin("strikeView.sidingBall", &GameLayout::strikeSpin);
     box("needle", &GameLayout::needle);
-    AddNumber(f, "cameras.strikeCamera.distance", Kind::Positive,
-              [](GameLayout& l) -> float& { return l.strikeCamera.distance; });
-    AddNumber(f, "cameras.strikeCamera.height", Kind::Positive,
-              [](GameLayout& l) -> float& { return l.strikeCamera.height; });
     AddNumber(f, "cameras.strikeCamera.fieldOfView", Kind::Positive,
               [](GameLayout& l) -> float& { return l.strikeCamera.fieldOfView; });
     AddNumber(f, "cameras.pocketCamera.height", Kind::Positive,
@@ -78,6 +74,13 @@ const std::vector<Field>& Fields() {
     AddNumber(f, "cameras.pocketCamera.fieldOfView", Kind::Positive,
               [](GameLayout& l) -> float& { return l.pocketCamera.fieldOfView; });
     AddNumber(f, "cameras.blendSeconds", Kind::NonNegative, [](GameLayout& l) -> float& { return l.blendSeconds; });
+    AddNumber(f, "viewDrag.rotateSpeed", Kind::Positive, [](GameLayout& l) -> float& { return l.viewDrag.rotateSpeed; });
+    f.push_back({"viewDrag.clickBallDistance", Kind::PositiveCount,
+                 [](GameLayout& l, const Json& j) { l.viewDrag.clickBallDistance = j.get<int>(); }});
+    f.push_back({"viewDrag.dragFrame", Kind::Count,
+                 [](GameLayout& l, const Json& j) { l.viewDrag.dragFrame = j.get<int>(); }});
+    f.push_back({"viewDrag.enableClickAim", Kind::Flag,
+                 [](GameLayout& l, const Json& j) { l.viewDrag.enableClickAim = j.get<bool>(); }});
     for (std::size_t i = 0; i < 2; ++i) {
       AddBox(f, "hud.players." + std::to_string(i),
              [i](GameLayout& l) -> GameLayout::Box& { return l.players[i]; });
@@ -126,6 +129,14 @@ bool FiniteNumber(const Json& j) {
          std::fabs(j.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
+// A whole number that an int holds, at least least (1 for a count above
+// zero); 3 and 3.0 alike.
+bool WholeNumber(const Json& j, double least) {
+  if (!FiniteNumber(j)) return false;
+  const double v = j.get<double>();
+  return v == std::floor(v) && v >= least && v <= static_cast<double>(std::numeric_limits<int>::max());
+}
+
 // Empty when the value fits its kind, else what it must be.
 std::string Check(const Json& j, Kind kind) {
   switch (kind) {
@@ -146,6 +157,15 @@ std::string Check(const Json& j, Kind kind) {
     case Kind::Any:
       if (FiniteNumber(j)) return {};
       return "a finite number";
+    case Kind::PositiveCount:
+      if (WholeNumber(j, 1.0)) return {};
+      return "a whole number above zero";
+    case Kind::Count:
+      if (WholeNumber(j, 0.0)) return {};
+      return "a whole number of zero or more";
+    case Kind::Flag:
+      if (j.is_boolean()) return {};
+      return "true or false";
   }
   return "a value";
 }

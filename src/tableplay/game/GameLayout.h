@@ -14,16 +14,25 @@
 //     power, local y of the knob);
 //   - the spin widget's sidingRange (the largest marker offset in pixels)
 //     and maxSidingRange (the offset that stands for a spin point of 1);
-//   - the strike camera behind the cue ball (distance, height, field of
-//     view), each pocket camera (its height above and distance back from its
+//   - the strike camera's field of view (the 3D cue places the camera),
+//     each pocket camera (its height above and distance back from its
 //     pocket, field of view) and the rig's blend time;
+//   - the view drags of both views (viewDrag): rotateSpeed, the degrees of
+//     aim per degree the pointer turns round the cue ball;
+//     clickBallDistance, the canvas units within which a tap picks a ball;
+//     dragFrame, the frames the drag runs behind the pointer; enableClickAim,
+//     whether a tap on empty cloth aims there;
+//   - the HUD's boxes (hud.players, timerBar, backButton, pauseButton, tips,
+//     racks): unlike the control layer's, each position is taken from the
+//     anchor point the HUD gives that element (see InGameUILayout);
 //   - hud.youWillHideSeconds: after this long the scene switches off the
 //     "you will" image of the centre tips; the group tip waits for it before
 //     the turn tip shows.
 //
 // Reading never throws. Every key listed above must be present with a value
-// of its kind (a pair of numbers, a number; sizes, distances, heights,
-// fields of view and the canvas above zero, times zero or more, all finite);
+// of its kind (a pair of numbers, a number, a whole number, true or false;
+// sizes, distances, heights, fields of view, speeds, the tap distance and
+// the canvas above zero, times and frame counts zero or more, all finite);
 // a missing file, text that is not JSON or a missing or bad key gives false
 // and a message that names the file and the key ("hud.youWillHideSeconds").
 // Other keys are ignored.
@@ -52,9 +61,13 @@ struct GameLayout {
     float maxSidingRange = 0.0f;
   };
   struct StrikeCamera {
-    float distance = 0.0f;
-    float height = 0.0f;
     float fieldOfView = 0.0f;
+  };
+  struct ViewDrag {
+    float rotateSpeed = 0.0f;
+    int clickBallDistance = 0;
+    int dragFrame = 0;
+    bool enableClickAim = false;
   };
   struct PocketCamera {
     float height = 0.0f;
@@ -74,6 +87,7 @@ struct GameLayout {
   StrikeCamera strikeCamera;
   PocketCamera pocketCamera;
   float blendSeconds = 0.0f;
+  ViewDrag viewDrag;
   std::array<Box, 2> players;
   Box timerBar;
   Box backButton;

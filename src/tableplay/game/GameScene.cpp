@@ -7,14 +7,15 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerTarget.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "tableplay/control/CameraMovement.h"
-#include "tableplay/control/CueDisplay3D.h"
 #include "tableplay/control/LineDrawer.h"
 #include "tableplay/control/MasseCtrl.h"
 #include "tableplay/control/PoolControlManager.h"
 #include "tableplay/control/SidingBall.h"
+#include "tableplay/hud/InGameUIBuilder.h"
 
 namespace Orvane::PoolControl {
 namespace {
@@ -69,6 +70,41 @@ CueStrikeSlider* MakeSlider(const std::string& name, const GameLayout::Slider& l
   return slider;
 }
 
+// The fine-aim wheel: a faint strip whose lighter body rolls with the drag.
+constexpr Engine::Color kWheelBack{0.0f, 0.0f, 0.0f, 0.25f};
+constexpr Engine::Color kWheelBody{0.85f, 0.85f, 0.85f, 0.35f};
+
+PreciseAim* MakeWheel(const GameLayout::Box& box, SceneObject* view) {
+  SceneObject* o = Element("PreciseAim", box, view);
+  o->AddComponent<Engine::Image>()->SetColor(kWheelBack);
+  SceneObject* body = Element("PreciseBody", {{0.0f, 0.0f}, {box.size.x * 0.6f, box.size.y}}, o);
+  auto* picture = body->AddComponent<Engine::Image>();
+  picture->SetColor(kWheelBody);
+  picture->SetPointerTarget(false);
+  auto* wheel = o->AddComponent<PreciseAim>();
+  wheel->preciseBody = body;
+  return wheel;
+}
+
+// A view drag: the whole screen behind the view's other widgets, reading
+// the pointer through the camera that shows the view.
+TopCamCtrl* MakeViewDrag(const std::string& name, SceneObject* view, bool isTopView, Engine::Camera* camera,
+                         Engine::Canvas* canvas, const GameLayout::ViewDrag& layout) {
+  SceneObject* o = SceneObject::Create(name, &view->GetTransform());
+  Engine::RectTransform::Of(*o)->Stretch();
+  o->GetTransform().SetAsFirstSibling();
+  o->AddComponent<Engine::PointerTarget>();
+  auto* drag = o->AddComponent<TopCamCtrl>();
+  drag->isTopView = isTopView;
+  drag->topCam = camera;
+  drag->canvas = canvas;
+  drag->rotateSpeed = layout.rotateSpeed;
+  drag->clickBallDistance = layout.clickBallDistance;
+  drag->dragFrame = layout.dragFrame;
+  drag->enableClickAim = layout.enableClickAim;
+  return drag;
+}
+
 Engine::VirtualCamera* MakeVirtualCamera(const std::string& name, Engine::Transform* parent, float fieldOfView) {
   SceneObject* o = SceneObject::Create(name, parent);
   auto* camera = o->AddComponent<Engine::VirtualCamera>();
@@ -77,6 +113,19 @@ Engine::VirtualCamera* MakeVirtualCamera(const std::string& name, Engine::Transf
 }
 
 }  // namespace
+
+InGameUILayout GameScene::HudLayout(const GameLayout& layout) {
+  InGameUILayout hud;
+  const auto box = [](const GameLayout::Box& b) { return InGameUILayout::Box{b.position, b.size}; };
+  for (std::size_t i = 0; i < hud.players.size(); ++i) hud.players[i] = box(layout.players[i]);
+  hud.timerBar = box(layout.timerBar);
+  hud.backButton = box(layout.backButton);
+  hud.pauseButton = box(layout.pauseButton);
+  hud.tips = box(layout.tips);
+  for (std::size_t i = 0; i < hud.racks.size(); ++i) hud.racks[i] = box(layout.racks[i]);
+  hud.youWillHideSeconds = layout.youWillHideSeconds;
+  return hud;
+}
 
 GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const GameLayout& layout) {
   Objects out;
@@ -109,14 +158,14 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   out.rulesHelper->eightBall = out.rules8Ball;
   out.rulesHelper->nineBall = out.rules9Ball;
 
-  // The strike camera rides with the cue: behind the ball along -z of the
-  // cue's object and above it, looking at the ball.
-  SceneObject* cueObject = out.view.cue->GetSceneObject();
-  SceneObject* strikeCameraObject = SceneObject::Create("StrikeCamera", &cueObject->GetTransform());
-  strikeCameraObject->GetTransform().SetLocalPosition(
-      {0.0f, layout.strikeCamera.height, -layout.strikeCamera.distance});
-  strikeCameraObject->GetTransform().SetLocalEulerAngles(
-      {std::atan2(layout.strikeCamera.height, layout.strikeCamera.distance) * 57.29578f, 0.0f, 0.0f});
+  // The cue at the cue ball is the 3D cue's, which the cue state shows and
+  // hides; the table look's own stick and power shape stay off. The strike
+  // camera rides on the 3D cue's camera body, which follows the aim and the
+  // elevation behind the ball, looking at it.
+  out.view.cue->GetSceneObject()->SetActive(false);
+  out.cue3D = SceneObject::Create("Cue3D")->AddComponent<CueDisplay3D>();
+  out.cue3D->Build();
+  SceneObject* strikeCameraObject = SceneObject::Create("StrikeCamera", &out.cue3D->cameraBody.Get()->GetTransform());
   out.strikeCamera = strikeCameraObject->AddComponent<Engine::Camera>();
   out.strikeCamera->SetFieldOfView(layout.strikeCamera.fieldOfView);
   out.strikeCamera->SetClipPlanes(0.1f, 200.0f);
@@ -172,6 +221,10 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   SceneObject* strikeSpin = Element("StrikeSidingBall", layout.strikeSpin.box, out.strikeView);
   SceneObject* masse = Element("MasseCtrl", layout.masse, out.topView);
   SceneObject* panel = Element("SidingMassePanel", layout.sidingPanel, out.topView);
+  out.preciseAim = MakeWheel(layout.preciseAim, out.topView);
+  out.topViewDrag = MakeViewDrag("TopViewDrag", out.topView, true, out.view.topCamera, out.canvas, layout.viewDrag);
+  out.strikeViewDrag =
+      MakeViewDrag("StrikeViewDrag", out.strikeView, false, out.strikeCamera, out.canvas, layout.viewDrag);
   SceneObject* needleObject = Element("Needle", layout.needle, out.controlUI);
   out.needle = needleObject->AddComponent<StrikeNoise>();
   out.needle->accuratePoint = SceneObject::Create("NeedlePoint", &needleObject->GetTransform());
@@ -194,11 +247,12 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   auto* strikeSidingBall = strikeSpin->AddComponent<SidingBall>();
   auto* masseCtrl = masse->AddComponent<MasseCtrl>();
   out.cue->lineDrawer = SceneObject::Create("LineDrawer")->AddComponent<LineDrawer>();
-  out.cue->cue3D = cueObject->AddComponent<CueDisplay3D>();
+  out.cue->cue3D = out.cue3D;
   out.cue->strikeNoise = out.needle;
   out.cue->sidingBall = {topSidingBall, strikeSidingBall};
   out.cue->masseCtrl = {masseCtrl};
-  out.cue->controlUnits = {out.topSlider, out.strikeSlider, topSidingBall, strikeSidingBall, masseCtrl};
+  out.cue->controlUnits = {out.topSlider, out.strikeSlider, topSidingBall, strikeSidingBall,
+                           masseCtrl, out.preciseAim, out.topViewDrag, out.strikeViewDrag};
   out.cue->topViewController = out.topView;
   out.cue->strikeViewController = out.strikeView;
   out.cue->strikeViewCamera = strikeCameraObject;
@@ -209,6 +263,11 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   out.cue->currentCueStrikeSlider = out.topSlider;
   out.strikeView->SetActive(false);
   panel->SetActive(false);
+
+  // The match HUD over the control layer, off until a match driver starts
+  // it.
+  out.hud = InGameUIBuilder::Build(*canvasObject, HudLayout(layout));
+  out.hud->GetSceneObject()->SetActive(false);
   return out;
 }
 

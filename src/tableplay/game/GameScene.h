@@ -13,17 +13,24 @@
 //     object first becomes active, so only the chosen one collects the table
 //     and steps its cycle; the rules facade (InGamePoolRulesHelper) holds
 //     both and makes the choice;
-//   - the top camera (the table look's, fitted by CameraResizer) and the
-//     strike camera riding with the cue, behind and above the cue ball;
+//   - the cue at the cue ball (CueDisplay3D, built with its parts; the
+//     table look's own cue stays off), the top camera (the table look's,
+//     fitted by CameraResizer) and the strike camera riding on the 3D cue's
+//     camera body, behind and above the cue ball;
 //   - the camera rig "CameraRig": the camera it drives, a CameraBrain with
 //     the layout's blend time, the top-view and strike-view virtual cameras,
 //     one virtual camera per pocket over its pocket, and the target group of
 //     the shot view, and the switch between the views (CameraMovement) on
 //     it. The rig's camera stays off while the top camera shows;
 //   - the canvas with the control layer: the top view and the strike view,
-//     each with its strike slider and spin widget, the elevation widget, the
-//     spin panel and the accuracy needle, all placed from the layout, and
-//     the cue state wired to them;
+//     each with its strike slider, spin widget and view drag (TopCamCtrl,
+//     the whole screen behind the other widgets, reading the pointer
+//     through the top camera or the strike camera), the elevation widget,
+//     the fine-aim wheel (PreciseAim) and the spin panel of the top view and
+//     the accuracy needle, all placed from the layout, and the cue state
+//     wired to them (the aim line's drawer with its own dashed material);
+//   - the match HUD (InGameUIBuilder) over the control layer, placed from
+//     the layout and switched off: it shows once a match driver starts it;
 //   - the developer switches (DebugController).
 //
 // Build needs a running runtime; Register makes the builder the scene
@@ -44,11 +51,16 @@
 #include "rules/PoolRules8Ball.h"
 #include "rules/PoolRules9Ball.h"
 #include "simulator/PhysicsSimulator.h"
+#include "tableplay/control/CueDisplay3D.h"
 #include "tableplay/control/CueStrikeSlider.h"
 #include "tableplay/control/DebugController.h"
 #include "tableplay/control/PoolActManager.h"
+#include "tableplay/control/PreciseAim.h"
 #include "tableplay/control/StrikeNoise.h"
+#include "tableplay/control/TopCamCtrl.h"
 #include "tableplay/game/GameLayout.h"
+#include "tableplay/hud/InGameUIBuilder.h"
+#include "tableplay/hud/InGameUIManager.h"
 #include "tableplay/match/InGamePoolRulesHelper.h"
 #include "tableplay/view/TableView.h"
 
@@ -69,6 +81,7 @@ class GameScene {
     Rules::PoolRules9Ball* rules9Ball = nullptr;
     // Shared, so that a copy of the objects chooses on the same facade.
     std::shared_ptr<InGamePoolRulesHelper> rulesHelper;
+    CueDisplay3D* cue3D = nullptr;
     Engine::Camera* strikeCamera = nullptr;
     Engine::SceneObject* rig = nullptr;
     Engine::Camera* rigCamera = nullptr;
@@ -84,12 +97,18 @@ class GameScene {
     CueStrikeSlider* topSlider = nullptr;
     CueStrikeSlider* strikeSlider = nullptr;
     StrikeNoise* needle = nullptr;
+    PreciseAim* preciseAim = nullptr;
+    TopCamCtrl* topViewDrag = nullptr;
+    TopCamCtrl* strikeViewDrag = nullptr;
+    InGameUIManager* hud = nullptr;
     PoolActManager* cue = nullptr;
     DebugController* debug = nullptr;
   };
 
   GameScene() = delete;
   static Objects Build(const PoolPhysics::TableLayout& table, const GameLayout& layout);
+  // The HUD's part of the layout.
+  static InGameUILayout HudLayout(const GameLayout& layout);
   // The scene "Game"; built objects is given the objects of each build.
   static void Register(PoolPhysics::TableLayout table, GameLayout layout, Objects* built = nullptr);
 };

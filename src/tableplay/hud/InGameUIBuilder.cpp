@@ -62,10 +62,10 @@ Engine::Button* TextButton(SceneObject& parent, const std::string& name, std::st
   return button;
 }
 
-InGameUIPlayer* Panel(SceneObject& parent, int slot) {
+InGameUIPlayer* Panel(SceneObject& parent, int slot, const InGameUILayout::Box& box) {
   const bool left = slot == 0;
   const Vector2 corner{left ? 0.0f : 1.0f, 1.0f};
-  SceneObject* o = Node("Player" + std::to_string(slot), parent, corner, corner, {left ? 10.0f : -10.0f, -10.0f}, {250, 84});
+  SceneObject* o = Node("Player" + std::to_string(slot), parent, corner, corner, box.position, box.size);
   auto* panel = o->AddComponent<InGameUIPlayer>();
   panel->canvasGroup = o->AddComponent<Engine::CanvasGroup>();
   Sprite(*o, Engine::SpriteAtlas::Generic(), "ui_panel", true)->SetColor({0.16f, 0.20f, 0.28f, 0.9f});
@@ -80,9 +80,9 @@ InGameUIPlayer* Panel(SceneObject& parent, int slot) {
   return panel;
 }
 
-InGameUIBall* Rack(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 pivot, Vector2 position, bool mid,
-                   const std::shared_ptr<const Engine::SpriteAtlas>& atlas) {
-  SceneObject* o = Node(name, parent, anchor, pivot, position, {96, 820});
+InGameUIBall* Rack(SceneObject& parent, const std::string& name, Vector2 anchor, Vector2 pivot,
+                   const InGameUILayout::Box& box, bool mid, const std::shared_ptr<const Engine::SpriteAtlas>& atlas) {
+  SceneObject* o = Node(name, parent, anchor, pivot, box.position, box.size);
   auto* rack = o->AddComponent<InGameUIBall>();
   rack->canvasGroup = o->AddComponent<Engine::CanvasGroup>();
   rack->atlas = atlas;
@@ -118,28 +118,30 @@ InGameUIManager* InGameUIBuilder::Build(SceneObject& canvasObject, const InGameU
   SceneObject* root = Stretched("InGameUI", canvasObject);
   auto* hud = root->AddComponent<InGameUIManager>();
 
-  hud->UIPlayers = {Panel(*root, 0), Panel(*root, 1)};
+  hud->UIPlayers = {Panel(*root, 0, layout.players[0]), Panel(*root, 1, layout.players[1])};
 
-  SceneObject* bar = Node("TimerBar", *root, {0.5f, 1}, {0.5f, 1}, {0, -70}, {180, 18});
+  const Vector2 barAt = layout.timerBar.position;
+  SceneObject* bar = Node("TimerBar", *root, {0.5f, 1}, {0.5f, 1}, barAt, layout.timerBar.size);
   hud->imgTimerBar = Sprite(*bar, Engine::SpriteAtlas::Generic(), "ui_bar");
   hud->imgTimerBar->SetType(Engine::Image::Type::Filled);
   hud->imgTimerBar->SetFillMethod(Engine::Image::FillMethod::Horizontal);
   hud->imgTimerBar->SetPointerTarget(false);
-  SceneObject* seconds = Node("TimerText", *root, {0.5f, 1}, {0.5f, 1}, {0, -16}, {180, 50});
+  SceneObject* seconds = Node("TimerText", *root, {0.5f, 1}, {0.5f, 1}, barAt + Vector2{0, 54}, {180, 50});
   hud->txtTimer = Label(*seconds, "", 40, Engine::Color::White());
-  SceneObject* minText = Node("MinText", *root, {0.5f, 1}, {0.5f, 1}, {0, -96}, {180, 30});
+  SceneObject* minText = Node("MinText", *root, {0.5f, 1}, {0.5f, 1}, barAt + Vector2{0, -26}, {180, 30});
   hud->txtMinText = Label(*minText, "", 22, Engine::Color::White());
 
-  hud->btnBack = TextButton(*root, "Back", "返回", {0, 1}, {0, 1}, {10, -104}, {120, 56});
+  hud->btnBack = TextButton(*root, "Back", "返回", {0, 1}, {0, 1}, layout.backButton.position, layout.backButton.size);
   hud->btnBack->GetSceneObject()->SetActive(false);
-  hud->btnPause = TextButton(*root, "Pause", "II", {1, 1}, {1, 1}, {-10, -104}, {64, 56});
+  hud->btnPause =
+      TextButton(*root, "Pause", "II", {1, 1}, {1, 1}, layout.pauseButton.position, layout.pauseButton.size);
 
-  hud->inGameUIBall = {Rack(*root, "RackSolids", {0, 0.8f}, {0, 1}, {5, 0}, false, atlas),
-                       Rack(*root, "RackStripes", {1, 0.8f}, {1, 1}, {-5, 0}, false, atlas),
-                       Rack(*root, "RackSingle", {0, 0.5f}, {0, 0.5f}, {5, 0}, true, atlas)};
+  hud->inGameUIBall = {Rack(*root, "RackSolids", {0, 0.8f}, {0, 1}, layout.racks[0], false, atlas),
+                       Rack(*root, "RackStripes", {1, 0.8f}, {1, 1}, layout.racks[1], false, atlas),
+                       Rack(*root, "RackSingle", {0, 0.5f}, {0, 0.5f}, layout.racks[2], true, atlas)};
   hud->inGameUIBall[2]->GetSceneObject()->SetActive(false);
 
-  SceneObject* tipsObject = Node("Tips", *root, {0.5f, 0.55f}, {0.5f, 0.5f}, {0, 0}, {520, 200});
+  SceneObject* tipsObject = Node("Tips", *root, {0.5f, 0.55f}, {0.5f, 0.5f}, layout.tips.position, layout.tips.size);
   auto* tips = tipsObject->AddComponent<InGameUITips>();
   tips->spriteAtlas = atlas;
   tips->youWillHideSeconds = layout.youWillHideSeconds;

@@ -93,6 +93,8 @@ void InGameUIManager::Init(IInGameDriver* driver) {
     if (inGameUIBall[0] != nullptr) inGameUIBall[0]->SetBall(solid, 0);
     if (inGameUIBall[1] != nullptr) inGameUIBall[1]->SetBall(stripe, 0);
   }
+  // A scene builds the HUD hidden; it shows from the driver's start on.
+  GetSceneObject()->SetActive(true);
 }
 
 void InGameUIManager::Unsubscribe() {

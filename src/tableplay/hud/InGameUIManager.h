@@ -1,7 +1,8 @@
 #pragma once
 // InGameUIManager: the match HUD, the screen layer of the game scene during
 // a pool match. The match driver starts it once the table is set up
-// (Init); from then on it follows the match through the rules controller's
+// (Init), which also switches the HUD's object on (the game scene builds it
+// switched off, so that no HUD shows before a match); from then on it follows the match through the rules controller's
 // events and the rules' pot event, reads the rules through the driver's
 // rules facade, and changes the match only through the leave and back
 // buttons.

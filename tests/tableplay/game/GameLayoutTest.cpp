@@ -38,6 +38,10 @@ TEST(GameLayout, TheStoredFileReads) {
   EXPECT_EQ(layout.topSpin.maxSidingRange, 50.0f);
   EXPECT_GT(layout.topSlider.knobMinY, layout.topSlider.knobMaxY);
   EXPECT_EQ(layout.racks[2].size, (Engine::Vector2{96.0f, 650.0f}));
+  EXPECT_EQ(layout.viewDrag.rotateSpeed, 0.25f);
+  EXPECT_EQ(layout.viewDrag.clickBallDistance, 60);
+  EXPECT_EQ(layout.viewDrag.dragFrame, 2);
+  EXPECT_FALSE(layout.viewDrag.enableClickAim);
 }
 
 TEST(GameLayout, AMissingFileIsAnErrorNamingIt) {
@@ -57,7 +61,7 @@ TEST(GameLayout, AMalformedFileIsAnErrorNamingTheKey) {
   const std::vector<Malformed> cases = {
       {"the hide time missing", [](Json& j) { j["hud"].erase("youWillHideSeconds"); },
        "missing key \"hud.youWillHideSeconds\""},
-      {"a whole section missing", [](Json& j) { j.erase("cameras"); }, "missing key \"cameras.strikeCamera.distance\""},
+      {"a whole section missing", [](Json& j) { j.erase("cameras"); }, "missing key \"cameras.strikeCamera.fieldOfView\""},
       {"a rack missing from the list", [](Json& j) { j["hud"]["racks"].erase(2); },
        "missing key \"hud.racks.2.position\""},
       {"a negative hide time", [](Json& j) { j["hud"]["youWillHideSeconds"] = -0.5; },
@@ -75,6 +79,17 @@ TEST(GameLayout, AMalformedFileIsAnErrorNamingTheKey) {
        "missing key \"strikeView.slider.position\""},
       {"a knob travel given as null", [](Json& j) { j["topView"]["slider"]["knobMaxY"] = nullptr; },
        "key \"topView.slider.knobMaxY\" must be a finite number"},
+      {"the view drags missing", [](Json& j) { j.erase("viewDrag"); }, "missing key \"viewDrag.rotateSpeed\""},
+      {"a tap distance with a fraction", [](Json& j) { j["viewDrag"]["clickBallDistance"] = 60.5; },
+       "key \"viewDrag.clickBallDistance\" must be a whole number above zero"},
+      {"a tap distance of zero", [](Json& j) { j["viewDrag"]["clickBallDistance"] = 0; },
+       "key \"viewDrag.clickBallDistance\" must be a whole number above zero"},
+      {"a tap distance beyond an int", [](Json& j) { j["viewDrag"]["clickBallDistance"] = 3e9; },
+       "key \"viewDrag.clickBallDistance\" must be a whole number above zero"},
+      {"a negative drag lag", [](Json& j) { j["viewDrag"]["dragFrame"] = -1; },
+       "key \"viewDrag.dragFrame\" must be a whole number of zero or more"},
+      {"the tap aim given as a number", [](Json& j) { j["viewDrag"]["enableClickAim"] = 0; },
+       "key \"viewDrag.enableClickAim\" must be true or false"},
       {"a field of view of zero", [](Json& j) { j["cameras"]["pocketCamera"]["fieldOfView"] = 0; },
        "key \"cameras.pocketCamera.fieldOfView\" must be a finite number above zero"},
   };

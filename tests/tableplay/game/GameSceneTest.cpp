@@ -11,6 +11,8 @@
 #include <string>
 
 #include "engine/RuntimeFixture.h"
+#include "engine/render/InputDrag.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/render/RenderHost.h"
@@ -20,6 +22,7 @@
 #include "tableplay/game/DebugPanel.h"
 #include "tableplay/game/GameScene.h"
 #include "tableplay/game/PracticeMatch.h"
+#include "tableplay/match/InGameDriverStandIn.h"
 
 namespace {
 
@@ -38,10 +41,9 @@ class GameSceneTest : public EngineTest::RuntimeFixture {
     ASSERT_TRUE(Orvane::PoolPhysics::TableLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/tables/standard.json",
                                                           table, error))
         << error;
-    GameLayout layout;
-    ASSERT_TRUE(GameLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/layout/game.json", layout, error)) << error;
+    ASSERT_TRUE(GameLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/layout/game.json", layout_, error)) << error;
     pockets_ = table.pockets.size();
-    GameScene::Register(table, layout, &scene_);
+    GameScene::Register(table, layout_, &scene_);
     host_->Frame();
     ASSERT_NE(Engine::SceneManager::LoadScene(GameScene::SCENE_NAME), nullptr);
     host_->Frame();
@@ -66,8 +68,37 @@ class GameSceneTest : public EngineTest::RuntimeFixture {
            scene_.rules8Ball->Cycle().CurrentStep() == OrvaneGameCycleMgr::PhaseStep::Phase;
   }
 
+  // The practice match started and run to the break's aim.
+  void StartPractice() {
+    match_ = std::make_unique<PracticeMatch>();
+    ASSERT_TRUE(match_->Start(scene_, 7));
+    ASSERT_TRUE(RunUntil([this] { return InAim() && match_->TurnsBegun() == 1; }));
+    host_->Frame();
+    host_->Frame();
+  }
+  // Pointer input at screen points (pixels from the bottom left, y up).
+  void Press(Engine::Vector3 at) {
+    host_->Inject(EngineTest::MouseButton(true, static_cast<int>(at.x), Engine::Screen::Height() - 1 - static_cast<int>(at.y)));
+    host_->Frame();
+  }
+  void MoveTo(Engine::Vector3 at) {
+    host_->Inject(
+        EngineTest::MouseMotion(static_cast<int>(at.x), Engine::Screen::Height() - 1 - static_cast<int>(at.y), true));
+    host_->Frame();
+  }
+  void Release(Engine::Vector3 at) {
+    host_->Inject(EngineTest::MouseButton(false, static_cast<int>(at.x), Engine::Screen::Height() - 1 - static_cast<int>(at.y)));
+    host_->Frame();
+  }
+  // A canvas element's middle on the screen (the canvas is at its reference
+  // size here, one unit a pixel).
+  static Engine::Vector3 ScreenOf(const GameLayout::Box& box) {
+    return {360.0f + box.position.x, 640.0f + box.position.y, 0.0f};
+  }
+
   std::unique_ptr<Engine::TweenManager> tweens_;
   std::unique_ptr<Engine::RenderHost> host_;
+  GameLayout layout_;
   GameScene::Objects scene_;
   std::size_t pockets_ = 0;
   std::unique_ptr<PracticeMatch> match_;
@@ -117,6 +148,128 @@ TEST_F(GameSceneTest, ThePracticeMatchGivesTheBreakWithTheBallInHand) {
   EXPECT_TRUE(scene_.cue->IsFreeBall());
   EXPECT_TRUE(scene_.cue->IsBreakRound());
   EXPECT_TRUE(scene_.topSlider->IsControllable());
+}
+
+// The HUD is built from the layout file but shows nothing before a match
+// driver starts it.
+TEST_F(GameSceneTest, TheHudIsPlacedFromTheLayoutAndShowsOnceADriverStartsIt) {
+  using Orvane::PoolControl::InGameUIManager;
+  InGameUIManager* hud = scene_.hud;
+  ASSERT_NE(hud, nullptr);
+  EXPECT_EQ(&hud->GetTransform()->Parent()->GetSceneObject(), scene_.canvas->GetSceneObject());
+  EXPECT_FALSE(hud->GetSceneObject()->ActiveSelf());
+  struct Placed {
+    std::string name;
+    Engine::Component* element;
+    GameLayout::Box box;
+  };
+  const std::vector<Placed> placed = {
+      {"player panel 0", hud->UIPlayers[0], layout_.players[0]},
+      {"player panel 1", hud->UIPlayers[1], layout_.players[1]},
+      {"timer bar", hud->imgTimerBar, layout_.timerBar},
+      {"back button", hud->btnBack, layout_.backButton},
+      {"pause button", hud->btnPause, layout_.pauseButton},
+      {"centre tips", hud->UITips, layout_.tips},
+      {"solids rack", hud->inGameUIBall[0], layout_.racks[0]},
+      {"stripes rack", hud->inGameUIBall[1], layout_.racks[1]},
+      {"single rack", hud->inGameUIBall[2], layout_.racks[2]},
+  };
+  for (const auto& p : placed) {
+    SCOPED_TRACE(p.name);
+    ASSERT_NE(p.element, nullptr);
+    const Engine::RectTransform* rect = p.element->GetSceneObject()->GetComponent<Engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->AnchoredPosition(), p.box.position);
+    EXPECT_EQ(rect->SizeDelta(), p.box.size);
+  }
+  EXPECT_EQ(hud->UITips->youWillHideSeconds, layout_.youWillHideSeconds);
+
+  hud->Init(nullptr);
+  EXPECT_FALSE(hud->GetSceneObject()->ActiveSelf()) << "no driver, no HUD";
+  auto* driver = Engine::SceneObject::Create("Driver")->AddComponent<MatchTest::InGameDriverStandIn>();
+  driver->rulesType = Orvane::PoolControl::RulesType::EightBall;
+  driver->rulesHelper.eightBall = scene_.rules8Ball;
+  driver->rulesCtrl = Orvane::Rules::PoolRulesCtrl::GetCtrl(scene_.rules8Ball);
+  hud->Init(driver);
+  EXPECT_TRUE(hud->GetSceneObject()->ActiveInHierarchy());
+}
+
+// The cue at the cue ball is the 3D cue, shown for the break, with the
+// strike camera on it looking at the ball; the table look's own cue is off.
+TEST_F(GameSceneTest, TheBreakShowsThe3DCueWithTheStrikeCameraLookingAtTheBall) {
+  StartPractice();
+  ASSERT_NE(scene_.cue3D, nullptr);
+  EXPECT_EQ(scene_.cue->cue3D.Get(), scene_.cue3D);
+  ASSERT_NE(scene_.cue3D->cueRoot.Get(), nullptr);
+  EXPECT_TRUE(scene_.cue3D->cueRoot.Get()->ActiveInHierarchy());
+  EXPECT_FALSE(scene_.view.cue->GetSceneObject()->ActiveInHierarchy());
+  const Engine::Vector3 ball(scene_.cue->CueBall()->Position());
+  const Engine::Transform* camera = scene_.strikeCamera->GetTransform();
+  const Engine::Vector3 toBall = (ball - camera->Position()).Normalized();
+  EXPECT_GT(Engine::Vector3::Dot(toBall, camera->Forward()), 0.999f);
+  EXPECT_GT(Engine::Vector3::Dot(toBall, scene_.cue->AimDirection()), 0.5f) << "behind the ball along the aim";
+}
+
+// The view drags take their fields from the layout and read the pointer
+// through the camera of their view; at the break every widget of the scene
+// is controllable.
+TEST_F(GameSceneTest, TheViewDragsAndTheFineAimWheelAreControlsOfTheirViews) {
+  StartPractice();
+  struct Drag {
+    std::string name;
+    Orvane::PoolControl::TopCamCtrl* drag;
+    Engine::SceneObject* view;
+    bool isTopView;
+    const Engine::Camera* camera;
+  };
+  const std::vector<Drag> drags = {
+      {"top view", scene_.topViewDrag, scene_.topView, true, scene_.view.topCamera},
+      {"strike view", scene_.strikeViewDrag, scene_.strikeView, false, scene_.strikeCamera},
+  };
+  for (const auto& d : drags) {
+    SCOPED_TRACE(d.name);
+    ASSERT_NE(d.drag, nullptr);
+    EXPECT_EQ(d.drag->GetTransform()->Parent(), &d.view->GetTransform());
+    EXPECT_EQ(d.drag->GetTransform()->GetSiblingIndex(), 0u) << "behind the view's other widgets";
+    EXPECT_EQ(d.drag->isTopView, d.isTopView);
+    EXPECT_EQ(d.drag->topCam.Get(), d.camera);
+    EXPECT_EQ(d.drag->rotateSpeed, layout_.viewDrag.rotateSpeed);
+    EXPECT_EQ(d.drag->clickBallDistance, layout_.viewDrag.clickBallDistance);
+    EXPECT_EQ(d.drag->dragFrame, layout_.viewDrag.dragFrame);
+    EXPECT_EQ(d.drag->enableClickAim, layout_.viewDrag.enableClickAim);
+    EXPECT_TRUE(d.drag->IsControllable());
+  }
+  ASSERT_NE(scene_.preciseAim, nullptr);
+  EXPECT_TRUE(scene_.preciseAim->IsControllable());
+}
+
+// Gestures injected on the built scene reach its widgets: the fine-aim wheel
+// turns the aim, and with the ball in hand the view drag carries the cue
+// ball to where the pointer lets it go.
+TEST_F(GameSceneTest, GesturesOnTheSceneTurnTheAimAndMoveTheBallInHand) {
+  StartPractice();
+  ASSERT_TRUE(scene_.cue->IsFreeBall());
+  const float aim = scene_.cue->AimDirectionAngle();
+  const Engine::Vector3 wheel = ScreenOf(layout_.preciseAim);
+  Press(wheel + Engine::Vector3{40.0f, 0.0f, 0.0f});
+  MoveTo(wheel + Engine::Vector3{-60.0f, 0.0f, 0.0f});
+  Release(wheel + Engine::Vector3{-60.0f, 0.0f, 0.0f});
+  EXPECT_NEAR(scene_.cue->AimDirectionAngle(), aim + 0.5f, 1e-4f) << "100 pixels left turn +0.5 degree";
+
+  Orvane::PoolPhysics::Ball* ball = scene_.cue->CueBall();
+  const Engine::Vector3 from(ball->Position());
+  // Further behind the head string, where the break allows it.
+  const Engine::Vector3 to = from + Engine::Vector3{2.0f, 0.0f, -2.0f};
+  const Engine::Camera& top = *scene_.view.topCamera;
+  Press(top.WorldToScreenPoint(from));
+  EXPECT_TRUE(scene_.topViewDrag->IsDragBall());
+  for (int i = 1; i <= 4; ++i) MoveTo(top.WorldToScreenPoint(from + (to - from) * (static_cast<float>(i) / 4.0f)));
+  Release(top.WorldToScreenPoint(to));
+  host_->Frame();
+  const Engine::Vector3 at(ball->Position());
+  EXPECT_NEAR(at.x, to.x, 0.05f);
+  EXPECT_NEAR(at.z, to.z, 0.05f);
+  EXPECT_FALSE(scene_.topViewDrag->IsDragBall());
 }
 
 struct ShotCase {
