@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 #include "engine/Random.h"
 #include "rules/Pool8BallGameStates.h"
@@ -54,18 +55,21 @@ std::unique_ptr<Rules::IPoolGameStates> Build(int32_t startPlayer, const std::st
 DataManager::TableData DataManager::GetExamData(GameType gameType) const {
   TableData data;
   data.table_style = std::string(EXAM_TABLE_STYLE);
-  data.player_info.emplace();
-  data.player_info->velk_id = std::string(EXAM_PLAYER_ID);
+  TableData::PlayerInfo player;
+  player.velk_id = std::string(EXAM_PLAYER_ID);
+  data.player_info = std::move(player);
   switch (gameType) {
     case GameType::Local:
       data.start_id = data.player_info->velk_id;
       break;
-    case GameType::AI:
-      data.opponent_info.emplace();
-      data.opponent_info->velk_id = std::string(EXAM_AI_ID);
-      data.opponent_info->ai.emplace();
+    case GameType::AI: {
+      TableData::OpponentInfo opponent;
+      opponent.velk_id = std::string(EXAM_AI_ID);
+      opponent.ai = TableData::AIData();
+      data.opponent_info = std::move(opponent);
       data.start_id = Engine::Random::Range(0, 2) == 0 ? data.player_info->velk_id : data.opponent_info->velk_id;
       break;
+    }
     case GameType::None:
     case GameType::VS:
       break;

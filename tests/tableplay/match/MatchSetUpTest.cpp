@@ -30,12 +30,14 @@ using Orvane::Rules::PlayerType;
 std::shared_ptr<TableData> Record(const std::string& style, const std::string& start, bool opponent, bool ai) {
   auto record = std::make_shared<TableData>();
   record->table_style = style;
-  record->player_info.emplace();
-  record->player_info->velk_id = "100";
+  TableData::PlayerInfo player;
+  player.velk_id = "100";
+  record->player_info = player;
   if (opponent) {
-    record->opponent_info.emplace();
-    record->opponent_info->velk_id = "200";
-    if (ai) record->opponent_info->ai.emplace();
+    TableData::OpponentInfo other;
+    other.velk_id = "200";
+    if (ai) other.ai = TableData::AIData();
+    record->opponent_info = other;
   }
   record->start_id = start;
   record->ball_factor = 321;
