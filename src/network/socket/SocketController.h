@@ -15,7 +15,8 @@
 // message is dropped and RefuseSend runs (a warning; the session may also
 // raise its error event there); the reply handler is never called.
 //
-// OnMessage is raised on the frame thread with every received message.
+// OnMessage is raised on the frame thread with every received message (a
+// reply too, after its reply handler).
 // ForceDisconnect sets the state CLOSING, closes the connection and drops it;
 // sends are refused from then on.
 //
@@ -51,6 +52,10 @@ class SocketController {
   virtual SocketState State() const = 0;
   void Send(const Message& msg, DelMessage onMsgCallBack = nullptr);
   virtual void ForceDisconnect() = 0;
+  // The session's step, once per display frame (the network manager calls
+  // it): a session whose messages arrive off the frame thread hands them on
+  // here. Does nothing unless a session needs it.
+  virtual void Update() {}
 
   // ---- the app-wide slot ---------------------------------------------------------------
   // The session in the slot; an unconnected one while the slot is empty.
