@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameBenchSupport.h"
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
 #include "engine/SceneManager.h"
@@ -33,32 +34,9 @@
 
 namespace {
 
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-Engine::Window& TheWindow() {
-  // Left to the process's exit, like every program's last GL context.
-  static Engine::Window* window = [] {
-    Engine::WindowSettings settings;
-    settings.vsync = false;
-    auto* w = new Engine::Window(settings);
-    w->KeepUntilExit();
-    return w;
-  }();
-  return *window;
-}
-
-std::uint64_t FrameHash(const Engine::GlRenderer& r) {
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  r.ReadFrame(px, w, h);
-  std::uint64_t hash = 1469598103934665603ull;
-  for (const std::uint8_t b : px) hash = (hash ^ b) * 1099511628211ull;
-  return hash;
-}
+using BenchSupport::FrameHash;
+using BenchSupport::TheWindow;
+using BenchSupport::ThreadSeconds;
 
 void BM_PracticeTableFrame(benchmark::State& state) {
   Orvane::PoolPhysics::TableLayout table;

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "FrameBenchSupport.h"
 #include "engine/Clock.h"
 #include "engine/Runtime.h"
 #include "engine/SceneObject.h"
@@ -41,15 +42,11 @@
 
 namespace {
 
-using Engine::Vector3;
+using BenchSupport::FrameHash;
+using BenchSupport::TheWindow;
+using BenchSupport::ThreadSeconds;
 
-// CPU seconds of this thread (with LP_NUM_THREADS=0 the rasteriser runs on
-// it too): the frame's cost without the waits of a busy machine.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
+using Engine::Vector3;
 
 struct Scene {
   Engine::ManualClock clock;
@@ -68,18 +65,6 @@ void HudFrame(Scene& s) {
     s.clockLabel->SetText(s.scratch);
   }
   s.host->Frame();
-}
-
-Engine::Window& TheWindow() {
-  // Left to the process's exit, like every program's last GL context.
-  static Engine::Window* window = [] {
-    Engine::WindowSettings settings;
-    settings.vsync = false;
-    auto* w = new Engine::Window(settings);
-    w->KeepUntilExit();
-    return w;
-  }();
-  return *window;
 }
 
 Engine::SceneObject* HudElement(Engine::SceneObject* parent, const char* name, Engine::Vector2 anchor, Engine::Vector2 at,
@@ -195,15 +180,6 @@ bool Build(Scene& s, bool hud, std::string& error) {
 
   if (hud) BuildHud(s);
   return true;
-}
-
-std::uint64_t FrameHash(const Engine::GlRenderer& r) {
-  std::vector<std::uint8_t> px;
-  int w = 0, h = 0;
-  r.ReadFrame(px, w, h);
-  std::uint64_t hash = 1469598103934665603ull;
-  for (const std::uint8_t b : px) hash = (hash ^ b) * 1099511628211ull;
-  return hash;
 }
 
 void BM_TableFrame(benchmark::State& state) {

@@ -132,6 +132,24 @@ TEST(PlatformServerRunnerAccountsTest, ReportsTheAccountsOfAnExistingFolder) {
   EXPECT_EQ(runner.Wait(), 0);
 }
 
+// A raw TCP connection to the socket port the runner printed, or -1.
+int ConnectToSocketPort(const std::string& output) {
+  const std::string marker = "platformserver: socket listening on 127.0.0.1:";
+  const std::size_t at = output.find(marker);
+  if (at == std::string::npos) return -1;
+  const int port = std::stoi(output.substr(at + marker.size()));
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 // The socket server of the runner answers an authorisation of a stored
 // account on a raw TCP connection (version 2, 4-digit prefix).
 TEST(PlatformServerRunnerSocketTest, TheSocketPortServesAuthorisation) {
@@ -142,16 +160,8 @@ TEST(PlatformServerRunnerSocketTest, TheSocketPortServesAuthorisation) {
   }
   RunningProgram runner({"--data", home.Path().string(), "--socket-port", "0"});
   ASSERT_TRUE(runner.WaitForLine("platformserver: ready")) << runner.Output();
-  const std::string marker = "platformserver: socket listening on 127.0.0.1:";
-  const std::size_t at = runner.Output().find(marker);
-  ASSERT_NE(at, std::string::npos) << runner.Output();
-  const int port = std::stoi(runner.Output().substr(at + marker.size()));
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int fd = ConnectToSocketPort(runner.Output());
+  ASSERT_GE(fd, 0) << runner.Output();
   const std::string request = R"({"cmd":"auth","sn":77,"data":{"velk_id":"1001","velk_token":"secret-a"}})";
   const std::string package = "00" + std::to_string(request.size()) + request;
   ASSERT_EQ(send(fd, package.data(), package.size(), 0), static_cast<ssize_t>(package.size()));
@@ -178,16 +188,8 @@ TEST(PlatformServerRunnerSocketTest, TheSocketPortSeatsAtATable) {
   }
   RunningProgram runner({"--data", home.Path().string(), "--socket-port", "0", "--http-port", "0"});
   ASSERT_TRUE(runner.WaitForLine("platformserver: ready")) << runner.Output();
-  const std::string marker = "platformserver: socket listening on 127.0.0.1:";
-  const std::size_t at = runner.Output().find(marker);
-  ASSERT_NE(at, std::string::npos) << runner.Output();
-  const int port = std::stoi(runner.Output().substr(at + marker.size()));
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const int fd = ConnectToSocketPort(runner.Output());
+  ASSERT_GE(fd, 0) << runner.Output();
   std::string reply;
   const auto framed = [](const std::string& text) {
     const std::string size = std::to_string(text.size());

@@ -119,6 +119,17 @@ struct SocketClient::Link {
     std::lock_guard<std::recursive_mutex> lock(callbackMutex);
     if (!detached && onMsg) onMsg(text);
   }
+  // The messages of one read, in order; one that throws in its handler is
+  // reported under `source` and the rest still come.
+  void Deliver(const std::vector<std::string>& messages, const char* source) {
+    for (const std::string& message : messages) {
+      try {
+        Message(message);
+      } catch (...) {
+        Report(source, std::current_exception());
+      }
+    }
+  }
   void TakeAndCallClose() {
     std::lock_guard<std::recursive_mutex> lock(callbackMutex);
     EventCallBack close = std::exchange(onClose, nullptr);
@@ -437,13 +448,7 @@ void SocketClient::ReceiveMessage(std::shared_ptr<Link> link) {
       messages.clear();
       const SocketFrameReader::Status status =
           reader.Feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), messages);
-      for (const std::string& message : messages) {
-        try {
-          link->Message(message);
-        } catch (...) {
-          link->Report(receiveSource, std::current_exception());
-        }
-      }
+      link->Deliver(messages, receiveSource);
       if (status == SocketFrameReader::Status::FormatError) {
         link->Report("VelkSDK.lib.SocketClient.ReceiveMessage.sPackage_len",
                      Error("package format error:" + reader.PendingText()));
@@ -535,13 +540,7 @@ Engine::Routine SocketClient::WebSocketProcess(std::shared_ptr<Link> link) {
     }
     messages.clear();
     const SocketFrameReader::Status status = reader.FeedWebSocketMessage(*text, messages);
-    for (const std::string& message : messages) {
-      try {
-        link->Message(message);
-      } catch (...) {
-        link->Report(receiveSource, std::current_exception());
-      }
-    }
+    link->Deliver(messages, receiveSource);
     if (status == SocketFrameReader::Status::FormatError) {
       link->Report("VelkSDK.lib.SocketClient.WebSocketProcess.sPackage_len",
                    Error("package format error:" + reader.PendingText()));

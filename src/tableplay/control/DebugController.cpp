@@ -130,13 +130,19 @@ void DebugController::debugStrikeCueBall() {
   Facade()->StrikeCueBall(position, aim, siding, cueAngle, power, timing, impulse);
 }
 
-void DebugController::debugSimulateStrikeViewAI() {
+// Both scripted sequences open the same way: a turn with the cue ball in
+// hand, four aim steps, and the cue ball picked, moved three times and placed.
+void DebugController::OpenScriptedTurn() {
   debugTurnBeginB();
   for (int i = 0; i < 4; ++i) debugRotateCue();
   debugRotateCueEnd();
   debugPickCueBall();
   for (int i = 0; i < 3; ++i) debugMoveCueBall();
   debugPlaceCueBall();
+}
+
+void DebugController::debugSimulateStrikeViewAI() {
+  OpenScriptedTurn();
   debugShowSideView();
   for (int i = 0; i < 3; ++i) debugSetSiding();
   debugSetSidingEnd();
@@ -165,12 +171,7 @@ void DebugController::debugSimulateStrikeViewAI() {
 }
 
 void DebugController::debugSimulateTopViewAI() {
-  debugTurnBeginB();
-  for (int i = 0; i < 4; ++i) debugRotateCue();
-  debugRotateCueEnd();
-  debugPickCueBall();
-  for (int i = 0; i < 3; ++i) debugMoveCueBall();
-  debugPlaceCueBall();
+  OpenScriptedTurn();
   debugShowSiding();
   for (int i = 0; i < 3; ++i) debugSetSiding();
   debugSetSidingEnd();

@@ -104,6 +104,7 @@ class DebugController : public InSceneSingleton<DebugController> {
 
  private:
   void ApplyTimeScale();
+  void OpenScriptedTurn();
 
   bool isDebugDontHideAimLine_ = false;
   bool isDebugAlwaysTopView_ = false;
