@@ -5,8 +5,10 @@
 // the copy to the window) timed to the end of glFinish.
 //
 // Reports the median frame and CPU time, our own collect-and-batch time,
-// the draw calls, the heap allocations of a warm frame and a hash of the
-// frame's pixels (the same scene must give the same picture).
+// the draw calls, the heap allocations of a warm frame, the texture and
+// buffer memory and a hash of the last frame's pixels (the same on every
+// run; "(changing)" says the picture moves from frame to frame, as the
+// needle swings and the aim line's dashes scroll).
 //
 //   LP_NUM_THREADS=0 taskset -c 0 build/gcc-O2/bench/practice_bench
 
@@ -100,6 +102,8 @@ void BM_PracticeTableFrame(benchmark::State& state) {
   state.counters["collect_ms"] = collect * 1000.0 / static_cast<double>(frames.size());
   state.counters["draw_calls"] = st.drawCalls;
   state.counters["allocs_per_frame"] = static_cast<double>(allocations);
+  state.counters["texture_MB"] = static_cast<double>(st.textureBytes) / 1048576.0;
+  state.counters["buffer_MB"] = static_cast<double>(st.bufferBytes) / 1048576.0;
   state.SetLabel("frame hash " + std::to_string(FrameHash(r)) + (hashBefore == FrameHash(r) ? "" : " (changing)") +
                  ", driver " + Engine::Window::DriverName());
   match.reset();
