@@ -299,6 +299,13 @@ void InGameUIManager::OnClickBtnBack(bool forceLeave) {
   }
 }
 
+void InGameUIManager::ShowConnectionLost(const std::string& text) {
+  isGameOver = true;
+  connectionLostText = text;
+  if (UIInfo != nullptr) UIInfo->Enqueue(text);
+  ShowBack();
+}
+
 void InGameUIManager::OnClickBtnPause() {
   if (PauseMenu != nullptr && !PauseMenu->IsOpen()) PauseMenu->Open();
 }
