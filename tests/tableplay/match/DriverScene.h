@@ -19,7 +19,10 @@
 #include "support/network/FakeSocketController.h"
 #include "support/network/LineChannel.h"
 #include "support/network/TableRelay.h"
+#include "tableplay/ISceneLoader.h"
 #include "tableplay/ITableDataHub.h"
+#include "tableplay/hud/InGameUIBuilder.h"
+#include "tableplay/hud/InGameUIManager.h"
 #include "tableplay/control/ControlScene.h"
 #include "tableplay/match/InGameManager.h"
 #include "tableplay/messages/TableActionHelper.h"
@@ -47,6 +50,7 @@ class DriverScene : public ControlTest::ControlScene {
     rules9 = rules9Object->AddComponent<Orvane::Rules::PoolRules9Ball>();
     rules9Object->SetActive(false);
     Orvane::PoolControl::ITableDataHub::Install(&hub);
+    Orvane::PoolControl::ISceneLoader::Install(&loader);
   }
   void TearDown() override {
     if (driverObject != nullptr) driverObject->Destroy();
@@ -54,6 +58,7 @@ class DriverScene : public ControlTest::ControlScene {
     Frame();
     Orvane::Network::SocketController::SetSocket(nullptr);
     Orvane::PoolControl::ITableDataHub::Uninstall(&hub);
+    Orvane::PoolControl::ISceneLoader::Uninstall(&loader);
     ControlScene::TearDown();
   }
 
@@ -67,6 +72,9 @@ class DriverScene : public ControlTest::ControlScene {
     toOpponent.clear();
     opponentSerial = 0;
     logStart = log.Entries().size();
+    withHud = false;
+    hud = nullptr;
+    loads.clear();
     SetUp();
   }
 
@@ -107,6 +115,10 @@ class DriverScene : public ControlTest::ControlScene {
     driver->rulesType = sceneDefault;
     driver->poolRulesHelper.eightBall = rules8;
     driver->poolRulesHelper.nineBall = rules9;
+    if (withHud) {
+      hud = Orvane::PoolControl::InGameUIBuilder::Build(*canvasObject);
+      driver->inGameUIManager = hud;
+    }
     Step();
   }
 
@@ -174,7 +186,21 @@ class DriverScene : public ControlTest::ControlScene {
     return n;
   }
 
+  // The scenes the HUD asks the front end for.
+  class RecordingLoader final : public Orvane::PoolControl::ISceneLoader {
+   public:
+    explicit RecordingLoader(std::vector<std::string>& loads) : loads_(loads) {}
+    void LoadScene(std::string_view sceneName, bool) override { loads_.emplace_back(sceneName); }
+
+   private:
+    std::vector<std::string>& loads_;
+  };
+
   EngineTest::LogCapture log;
+  std::vector<std::string> loads;
+  RecordingLoader loader{loads};
+  bool withHud = false;
+  Orvane::PoolControl::InGameUIManager* hud = nullptr;
   std::size_t logStart = 0;
   Orvane::Network::DataManager hub;
   NetworkTest::TableRelay relay;

@@ -17,6 +17,7 @@ namespace {
 using MatchTest::DriverScene;
 using MatchTest::kLocalId;
 using MatchTest::kOpponentId;
+using Orvane::PoolControl::InGameManager;
 using Orvane::PoolControl::RulesType;
 using Orvane::PoolControl::TableCheck;
 using Orvane::PoolControl::TableData;
@@ -194,6 +195,7 @@ TEST_F(Driver, WaitForTheOtherSidesCheckIsBounded) {
   for (const WaitCase& c : cases) {
     SCOPED_TRACE(c.name);
     NewCase();
+    withHud = true;
     StartNetwork("normal", kOpponentId, 1);
     const int32_t turn = driver->poolRulesHelper.GameTurn();
     OpponentTimesOut(true);
@@ -220,7 +222,55 @@ TEST_F(Driver, WaitForTheOtherSidesCheckIsBounded) {
       EXPECT_FALSE(InAimOf(0));
       Seconds(40.0);
       EXPECT_EQ(SentCount("leave"), 1) << "nothing waits after a lost connection";
+      EXPECT_EQ(hud->ConnectionLostText(), InGameManager::CONNECTION_LOST_TEXT);
+      ASSERT_NE(hud->btnBack, nullptr);
+      EXPECT_TRUE(hud->btnBack->GetSceneObject()->ActiveSelf());
+      hud->btnBack->OnClick().Invoke();
+      EXPECT_EQ(loads, std::vector<std::string>{"Lobby"});
+      Steps(3);
+      EXPECT_EQ(SentCount("leave"), 1) << "the back button only loads the lobby";
+    } else {
+      EXPECT_TRUE(hud->ConnectionLostText().empty());
     }
+  }
+}
+
+// ---- 9-ball time-outs of a network match ------------------------------------------------
+
+struct NineTimeOutCase {
+  const char* name;
+  bool timeOutComes;
+  double waited;       // seconds the turn stays on before the time-out
+  const char* line;    // what the driver logs
+};
+
+TEST_F(Driver, NineBallTimeOutWaitsForTheOpponentsDeviceWithinItsBound) {
+  const NineTimeOutCase cases[] = {
+      {"the opponent's device sends its time-out", true, 2.0, "[timeout]: have player TimeOut: 200"},
+      {"no time-out comes: timed out here at 30 s", false, 29.0, "the turn times out here"},
+  };
+  for (const NineTimeOutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewCase();
+    StartNetwork("normal_9", kOpponentId, 1);
+    std::vector<std::string> verdicts;
+    driver->OnTurnEnd.Add(this, [&](int, int, std::span<Orvane::Rules::PoolPlayer* const>,
+                                    Orvane::PoolControl::BallResult r) { verdicts.push_back(r.ToString()); });
+    driver->poolRulesHelper.SetRemainTime(0.2f);
+    Seconds(0.5);
+    EXPECT_EQ(Lines("TimeOut! Wait Opponent!"), 1);
+    Seconds(c.waited);
+    EXPECT_TRUE(InAimOf(1)) << "the turn waits for the other device's time-out";
+    EXPECT_TRUE(verdicts.empty());
+    if (c.timeOutComes) {
+      OpponentSends("timeout", {{"striker", kOpponentId}, {"turn", driver->poolRulesHelper.GameTurn()}});
+    }
+    ASSERT_TRUE(StepUntil([&] { return !verdicts.empty(); }, 300));
+    // The break ran out of time: the next player breaks again.
+    EXPECT_EQ(verdicts[0], "[SwitchPlayer][HandleCueBall][Rebreak][TimeOut]");
+    EXPECT_EQ(Lines(c.line), 1);
+    EXPECT_FALSE(driver->IsConnectionLost());
+    EXPECT_EQ(SentCount("timeout"), 0);
   }
 }
 
@@ -259,6 +309,64 @@ TEST_F(Driver, ServersEndNamesItsWinnerEverywhere) {
     // The final check (sent after the table ended, so the relay keeps it).
     EXPECT_EQ(Lines(std::string("\"end_data\":{\"winner\":\"") + c.winner + "\"}"), 1);
   }
+}
+
+// ---- a restored match -------------------------------------------------------------------
+
+TEST_F(Driver, RestoreWithTheLocalPlayerNextReplaysItsPendingStrikeOnce) {
+  JoinRelay();
+  auto record = Record("normal", kOpponentId, true);
+  TableData::RestoreTableData restore;
+  restore.turn = 3;
+  restore.next_player = kLocalId;
+  // Both players past the break on an open table (a break lays the rack anew).
+  restore.player_phase = Engine::Json{{kLocalId, 2}, {kOpponentId, 2}};
+  // The rules take restored positions by the balls' collision index.
+  for (const auto* ball : table.balls) restore.ballsPosition[ball->ColliIndex()] = ball->Position();
+  // Ball 5 stood elsewhere in the restored match.
+  Orvane::PoolPhysics::Ball* moved = ballsById[5];
+  restore.ballsPosition[moved->ColliIndex()] = moved->Position() + FixedMath::Fix64Vec3(1.0f, 0.0f, 0.0f);
+  record->restoreTableData = restore;
+  record->strikeData = TableData::StrikeData{};
+  record->strikeData->powerPerc = 0.25f;
+  record->remain_time = 20.0f;
+  const FixedMath::Fix64Vec3 ball5 = restore.ballsPosition[moved->ColliIndex()];
+  StartDriver(record);
+  ASSERT_TRUE(StepUntil([&] { return InAimOf(0); }));
+  Steps(2);
+  EXPECT_TRUE(topSlider->IsControllable());
+  // The rules go on from the restored play turn 3.
+  EXPECT_EQ(Rules()->GameTurn(), 4);
+  EXPECT_EQ(moved->Position(), ball5);
+  EXPECT_LE(driver->poolRulesHelper.RemainTime(), 20.0f) << "the server's time left, not the full limit";
+  EXPECT_GT(driver->poolRulesHelper.RemainTime(), 19.5f);
+  EXPECT_FALSE(driver->GetTableData()->strikeData.has_value());
+  EXPECT_EQ(driver->GetTableData()->remain_time, -1.0f);
+  Seconds(5.0);
+  EXPECT_EQ(Lines("replayed the pending strike"), 1);
+}
+
+// ---- the relay out ----------------------------------------------------------------------
+
+TEST_F(Driver, RelaysTheLocalPlayersInputOnlyOnItsOwnTurn) {
+  StartNetwork("normal", kLocalId, 0);
+  facade->OnRotateCue().Invoke(Engine::Vector3{0.0f, 0.0f, 1.0f});
+  facade->OnStrikeCueBall().Invoke(FixedMath::Fix64Vec3::Zeros, Engine::Vector3{0.0f, 0.0f, 1.0f},
+                                   Engine::Vector2{0.0f, 0.0f}, 0.0f, 0.5f, 0.0f,
+                                   Orvane::PoolPhysics::Fix64PhysImpulse{});
+  Steps(3);
+  ASSERT_EQ(ToOpponent("action").size(), 1u);
+  EXPECT_EQ(ToOpponent("action")[0]["data"]["act_name"], "rotate_cue");
+  ASSERT_EQ(ToOpponent("strike").size(), 1u);
+  EXPECT_EQ(ToOpponent("strike")[0]["data"]["striker"], kLocalId);
+  // Both come back to this device as its own echo and are not replayed.
+  EXPECT_EQ(Lines(std::string(InGameManager::OWN_ECHO_LINE)), 2);
+  // The opponent's turn: nothing of the facade goes out.
+  driver->poolRulesHelper.SetRemainTime(0.2f);
+  ASSERT_TRUE(StepUntil([&] { return InAimOf(1); }, 300));
+  facade->OnRotateCue().Invoke(Engine::Vector3{1.0f, 0.0f, 0.0f});
+  Steps(3);
+  EXPECT_EQ(ToOpponent("action").size(), 1u);
 }
 
 // ---- pause and resume -------------------------------------------------------------------
