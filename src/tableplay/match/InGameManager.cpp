@@ -171,6 +171,7 @@ void InGameManager::PlayPendingStrike() {
 
 void InGameManager::StrikerChange(bool isMyTurn) {
   if (isMyTurn) {
+    UnRegistAiAction();
     RegistPoolAction();
     strikerVelkID = localID;
     Control()->TurnBegin(true, isHandleWhiteball, isBreakRound);
@@ -178,7 +179,31 @@ void InGameManager::StrikerChange(bool isMyTurn) {
     UnRegistPoolAction();
     Control()->TurnBegin(false, isHandleWhiteball, false);
     strikerVelkID = opponentID;
+    if (IsAiOpponent()) RegistAiAction(poolRulesHelper.CurrentPlayer());
   }
+}
+
+// The computer opponent aims and strikes through the rules on this device;
+// its strike (needle phase 0, no drags) is played as a replayed strike, so
+// the cue shows it and the needle fires it as it would a received one.
+// Nothing of it is relayed: strikerVelkID names the opponent.
+void InGameManager::RegistAiAction(PoolPlayer* player) {
+  UnRegistAiAction();
+  auto* control = dynamic_cast<IControl*>(player);
+  if (control == nullptr) return;
+  aiPlayer = player;
+  IControl::StrikeCueBallCallback strike;
+  strike.Add(this, [this](IControl::Fix64Vec3 pos, ::Engine::Vector3 aim, ::Engine::Vector2 spin, float depressed,
+                          float power, float timing, IControl::Fix64PhysImpulse impulse) {
+    Log("[AI] the computer opponent strikes");
+    Control()->StrikeCueBall(pos, aim, spin, depressed, power, timing, impulse);
+  });
+  control->SetOnStrikeCueBall(std::move(strike));
+}
+
+void InGameManager::UnRegistAiAction() {
+  if (auto* control = dynamic_cast<IControl*>(aiPlayer.Get())) control->SetOnStrikeCueBall({});
+  aiPlayer.Reset();
 }
 
 void InGameManager::HandleTurnEnd(int gameTurn, int playerTurn, const std::any& verdict) {
@@ -234,6 +259,7 @@ void InGameManager::HandleGameOver(int winSide, const std::any& verdict) {
   StopWait(awaited);
   Control()->TurnBegin(false, false, false);
   UnRegistPoolAction();
+  UnRegistAiAction();
   if (isNetworkMode) {
     if (!connectionLost) {
       const BallResult last = BallResult::From(rulesType, verdict);
@@ -299,6 +325,7 @@ void InGameManager::OnApplicationPause(bool paused) {
 void InGameManager::OnUpdate() { UpdateWait(::Engine::Time::UnscaledDeltaTime()); }
 
 void InGameManager::OnDestroy() {
+  UnRegistAiAction();
   UnRegistPoolAction();
   Unsubscribe();
   if (isNetworkMode) {

@@ -177,6 +177,10 @@ class InGameManager : public ::Engine::Component, public IInGameDriver {
   void Subscribe();
   void Unsubscribe();
   void StrikerChange(bool isMyTurn);
+  // Hooks the computer opponent's strike (the rules' current player) to the
+  // facade's strike replay, or unhooks it.
+  void RegistAiAction(PoolPlayer* player);
+  void UnRegistAiAction();
   void HandleTurnBegin(int gameTurn, int playerTurn, PoolPlayer* player);
   void HandleTurnEnd(int gameTurn, int playerTurn, const std::any& verdict);
   void HandleBeforeTurnBegin(int gameTurn, int playerTurn, PoolPlayer* player, const std::any& verdict);
@@ -211,6 +215,7 @@ class InGameManager : public ::Engine::Component, public IInGameDriver {
   std::string nextPlayerID;
   Rules::PoolRulesCtrl* poolRulesCtrlBall = nullptr;
   ::Engine::Handle<PoolRulesBase> rules;
+  ::Engine::Handle<PoolPlayer> aiPlayer;
   GameOverEvent onGameOver;
   bool isHandleWhiteball = false;
   bool isGameOver = false;

@@ -107,6 +107,15 @@ class DriverScene : public ControlTest::ControlScene {
     Orvane::Network::SocketController::SetSocket(session);
   }
 
+  // Seats this device alone, against the computer "200" that it plays.
+  void JoinRelayAgainstComputer() {
+    auto [deviceSide, relaySide] = NetworkTest::LineChannel::MakePair();
+    relay.Join(kLocalId, std::move(relaySide));
+    relay.SetAiOpponent(kOpponentId);
+    session = std::make_shared<NetworkTest::FakeSocketController>(std::move(deviceSide));
+    Orvane::Network::SocketController::SetSocket(session);
+  }
+
   // Stores the record (none: no record) and starts the driver on the scene.
   void StartDriver(std::shared_ptr<TableData> record, RulesType sceneDefault = RulesType::EightBall) {
     hub.tableData = std::move(record);

@@ -346,6 +346,23 @@ TEST_F(Driver, RestoreWithTheLocalPlayerNextReplaysItsPendingStrikeOnce) {
   EXPECT_EQ(Lines("replayed the pending strike"), 1);
 }
 
+// ---- against the computer --------------------------------------------------------------
+
+TEST_F(Driver, ComputerOpponentsTurnIsPlayedHereAndNothingOfItIsSent) {
+  JoinRelayAgainstComputer();
+  auto record = Record("normal", kOpponentId, true);
+  record->opponent_info->ai = TableData::AIData();
+  StartDriver(record);
+  ASSERT_TRUE(driver->IsAiOpponent());
+  ASSERT_TRUE(StepUntil([&] { return InAimOf(1); }));
+  // The computer's turn ends here, struck or timed out by this device with
+  // no message; then this device's player is on turn (or the match ended).
+  ASSERT_TRUE(StepUntil([&] { return InAimOf(0) || driver->IsGameOver(); }, 20000));
+  EXPECT_EQ(SentCount("timeout"), 0) << "the computer's time-out is judged here";
+  for (const std::string& cmd : SentCommands()) EXPECT_EQ(cmd, "check") << "only this device's own turns are sent";
+  EXPECT_EQ(Lines("check fail"), 0) << "turn changes with the computer wait for no message";
+}
+
 // ---- the relay out ----------------------------------------------------------------------
 
 TEST_F(Driver, RelaysTheLocalPlayersInputOnlyOnItsOwnTurn) {
