@@ -291,6 +291,7 @@ TEST_F(Driver, ServersEndNamesItsWinnerEverywhere) {
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
     NewCase();
+    withHud = true;
     StartNetwork("normal", kLocalId, 0);
     std::vector<std::string> ends;
     driver->OnGameOver().Add(this, [&](std::string winner, std::string loser, bool isLeave, std::any) {
@@ -305,6 +306,14 @@ TEST_F(Driver, ServersEndNamesItsWinnerEverywhere) {
     const std::string loser = std::string(c.winner) == kLocalId ? kOpponentId : kLocalId;
     EXPECT_EQ(ends, std::vector<std::string>{std::string(c.winner) + " beats " + loser + " by a leave"});
     EXPECT_EQ(Rules()->WinPlayerSide(), c.winSide);
+    // The HUD's two game-over handlers (the rules' and the driver's) show
+    // the same side.
+    Steps(3);
+    const auto shown = [](const Engine::Component* image) {
+      return image != nullptr && image->GetSceneObject()->ActiveSelf();
+    };
+    EXPECT_EQ(shown(hud->UITips->imgGameWin), c.winSide == 0);
+    EXPECT_EQ(shown(hud->UITips->imgGameLose), c.winSide == 1);
     EXPECT_EQ(Lines(std::string("Winner = ") + c.winner), 1);
     // The final check (sent after the table ended, so the relay keeps it).
     EXPECT_EQ(Lines(std::string("\"end_data\":{\"winner\":\"") + c.winner + "\"}"), 1);
