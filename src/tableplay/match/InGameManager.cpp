@@ -209,6 +209,9 @@ void InGameManager::UnRegistAiAction() {
 void InGameManager::HandleTurnEnd(int gameTurn, int playerTurn, const std::any& verdict) {
   const BallResult result = BallResult::From(rulesType, verdict);
   isHandleWhiteball = result.HandleCueBall;
+  // A turn that ended (the opponent's strike came after all) needs no
+  // "timeout" any more.
+  StopWait(Awaited::TimeOut);
   LogEvent("OnTurnEnd", gameTurn, playerTurn, result.ToString());
   OnTurnEnd.Invoke(gameTurn, playerTurn, GetAllPlayers(), result);
 }
