@@ -144,6 +144,7 @@ struct CheckCase {
   int movedBall;      // a ball the other side's check has elsewhere (-1 none)
   int checkFails;     // "check fail" lines
   int differences;
+  bool twice = false;  // the other side's check comes again (a resend)
 };
 
 TEST_F(Driver, TurnPassesOnlyWithTheOtherSidesCheckOfThatTurn) {
@@ -151,6 +152,7 @@ TEST_F(Driver, TurnPassesOnlyWithTheOtherSidesCheckOfThatTurn) {
       {"check before the local turn end", true, -1, 0, 0},
       {"check after the local turn end", false, -1, 1, 0},
       {"a ball moved on one side only", true, 3, 0, 1},
+      {"the same check twice changes nothing", false, -1, 1, 0, true},
   };
   for (const CheckCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -165,8 +167,10 @@ TEST_F(Driver, TurnPassesOnlyWithTheOtherSidesCheckOfThatTurn) {
       EXPECT_FALSE(InAimOf(0)) << "the turn waits for the check";
       EXPECT_FALSE(topSlider->IsControllable());
       OpponentSends("check", CheckOfTable(turn, kLocalId, c.movedBall));
+      if (c.twice) OpponentSends("check", CheckOfTable(turn, kLocalId, c.movedBall));
     }
     ASSERT_TRUE(StepUntil([&] { return InAimOf(0); }, 300));
+    Steps(3);
     EXPECT_EQ(Lines("GameTurn " + std::to_string(turn) + " check fail"), c.checkFails);
     EXPECT_EQ(driver->CheckDifferences(), c.differences);
     if (c.differences > 0) {
