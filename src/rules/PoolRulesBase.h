@@ -48,6 +48,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -203,8 +204,16 @@ class PoolRulesBase : public Engine::Component, public PoolPhysics::IPoolRulesSe
   virtual void InitGame(InitialTasks initialTasks, const IPoolGameStates* initData);
   virtual void ResoreGame(InitialTasks initialTasks, const IPoolGameStates* initData);
   // The cycle leaves for GameOver at the first Phase step in which no earlier
-  // path holds; the flag stays set for the life of the component.
-  void ForceToGameOver() { forceGameOver = true; }
+  // path holds; the flag stays set for the life of the component. A forced
+  // end names no winner of its own: with winSide (the slot that won, as the
+  // server named it) the game reports that slot from then on
+  // (ForcedWinSide); without one nothing else changes.
+  void ForceToGameOver(std::optional<int32_t> winSide = std::nullopt) {
+    forceGameOver = true;
+    if (winSide.has_value()) forcedWinSide = winSide;
+  }
+  // The winning slot a forced end was given, or none.
+  std::optional<int32_t> ForcedWinSide() const { return forcedWinSide; }
   // Restarts the cycle in GameOver at once.
   void SuddenlyGameOver() { cycle.BeginFrom(PoolPhase::GameOver); }
   // Unhooks the pockets, empties the four lists (every ball leaves play) and
@@ -338,6 +347,7 @@ class PoolRulesBase : public Engine::Component, public PoolPhysics::IPoolRulesSe
   bool turnEnd = false;
   bool gameover = false;
   bool forceGameOver = false;
+  std::optional<int32_t> forcedWinSide;
   OrvaneGameCycleMgr cycle;
   Engine::Handle<CueStriker> striker;
   Fix64PhysImpulse strikeImpulse;

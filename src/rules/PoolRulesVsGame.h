@@ -64,7 +64,8 @@ class PoolRulesVsGame : public PoolRulesVs {
   PlayerPhase CurrentPlayerState() const { return playerPhases[static_cast<std::size_t>(Slot())]; }
   void SetCurrentPlayerState(PlayerPhase value) { playerPhases[static_cast<std::size_t>(Slot())] = value; }
   std::any LastParseResult() const override { return Self().ParseResultValue(); }
-  int32_t WinPlayerSide() const override { return winPlayerSide; }
+  // The slot a forced end named, else the game's own verdict.
+  int32_t WinPlayerSide() const override { return ForcedWinSide().value_or(winPlayerSide); }
   // The last verdict gave ball in hand, and the turn to play is no break
   // (a break lays the rack and the cue ball anew). A verdict lasts until the
   // next one, so this answers for the turn from its begin to its verdict.

@@ -108,7 +108,9 @@ void InGameUIManager::Unsubscribe() {
   }
   if (PoolRulesBase* rules = subscribedRules_.Get()) rules->EventOnPot.Remove<&InGameUIManager::OnPot>(this);
   subscribedRules_.Reset();
-  if (manager != nullptr) manager->OnGameOver().Remove(this);
+  // The driver may have ended before the HUD (the scene's objects go in no
+  // fixed order): it is reached only while it is still the scene's driver.
+  if (manager != nullptr && IInGameDriver::Find() == manager) manager->OnGameOver().Remove(this);
   if (btnBack != nullptr) btnBack->OnClick().Remove(this);
   if (btnPause != nullptr) btnPause->OnClick().Remove(this);
 }
@@ -297,6 +299,13 @@ void InGameUIManager::OnClickBtnBack(bool forceLeave) {
   } else {
     Engine::Log::Error("[InGameUIManager] No scene loader is installed; the lobby cannot be loaded.");
   }
+}
+
+void InGameUIManager::ShowConnectionLost(const std::string& text) {
+  isGameOver = true;
+  connectionLostText = text;
+  if (UIInfo != nullptr) UIInfo->Enqueue(text);
+  ShowBack();
 }
 
 void InGameUIManager::OnClickBtnPause() {

@@ -122,6 +122,12 @@ class InGameUIManager : public Engine::Component {
   void Init(IInGameDriver* driver);
   void OnClickBtnBack(bool forceLeave);
   void OnClickBtnPause();
+  // The driver ended the match as a lost connection: turn ends are ignored
+  // from now on, the text shows in the info line and the back button shows
+  // (which, unforced, only loads the lobby).
+  void ShowConnectionLost(const std::string& text);
+  // The text of the last lost connection shown, or empty.
+  const std::string& ConnectionLostText() const { return connectionLostText; }
   // Shows the debug panel object when it is hidden, hides it when shown.
   void Debug_ControlShow();
 
@@ -152,6 +158,7 @@ class InGameUIManager : public Engine::Component {
   // The ids 1..15 no longer in play.
   std::vector<int32_t> PottedIds(const PoolRulesBase& rules) const;
   void ShowBack();
+  std::string connectionLostText;
   PoolRulesBase* Rules() const;
 
   Engine::Handle<PoolRulesBase> subscribedRules_;

@@ -1,5 +1,7 @@
 #include "tableplay/match/InGamePoolRulesHelper.h"
 
+#include <type_traits>
+
 #include "engine/SceneObject.h"
 #include "tableplay/match/IInGameDriver.h"
 
@@ -33,6 +35,62 @@ void InGamePoolRulesHelper::SetRulesType(RulesType value) {
   } else {
     Choose(nineBall.Get(), eightBall.Get());
   }
+}
+
+void InGamePoolRulesHelper::SetRequireTimeOutOrder(bool value) {
+  OnChosen(
+      rulesType, eightBall.Get(), nineBall.Get(),
+      [value](auto& r) {
+        r.SetRequireTimeOutOrder(value);
+        return true;
+      },
+      false);
+}
+
+void InGamePoolRulesHelper::SetIsTimeOut(bool value) {
+  OnChosen(
+      rulesType, eightBall.Get(), nineBall.Get(),
+      [value](auto& r) {
+        r.SetIsTimeOut(value);
+        return true;
+      },
+      false);
+}
+
+bool InGamePoolRulesHelper::IsExpectedlyTimeOut() const {
+  return OnChosen(rulesType, eightBall.Get(), nineBall.Get(), [](const auto& r) { return r.IsExpectedlyTimeOut(); },
+                  false);
+}
+
+void InGamePoolRulesHelper::AddTimeOutListener(const void* owner, std::function<void()> listener) {
+  OnChosen(
+      rulesType, eightBall.Get(), nineBall.Get(),
+      [owner, &listener](auto& r) {
+        r.EventOnTimeOutExpectedly.Remove(owner);
+        r.EventOnTimeOutExpectedly.Add(owner, [listener](auto*) { listener(); });
+        return true;
+      },
+      false);
+}
+
+void InGamePoolRulesHelper::RemoveTimeOutListener(const void* owner) {
+  OnChosen(
+      rulesType, eightBall.Get(), nineBall.Get(),
+      [owner](auto& r) {
+        r.EventOnTimeOutExpectedly.Remove(owner);
+        return true;
+      },
+      false);
+}
+
+bool InGamePoolRulesHelper::IsCurrentPlayerBreak() const {
+  return OnChosen(
+      rulesType, eightBall.Get(), nineBall.Get(),
+      [](const auto& r) {
+        using Phase = typename std::remove_cvref_t<decltype(r)>::PlayerPhase;
+        return r.CurrentPlayerState() == Phase::Break;
+      },
+      false);
 }
 
 Rules::PoolRulesVs* InGamePoolRulesHelper::GetCurrenctPoolRules() const {

@@ -23,6 +23,7 @@
 
 #include <any>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "engine/Handle.h"
@@ -65,6 +66,19 @@ class InGamePoolRulesHelper {
   int32_t GameTurn() const;
   // The slot of the player to play.
   int32_t PlayerTurn() const;
+  // The time-out order of the chosen rules (both rule sets keep one, while
+  // the rules controller forwards the 8-ball one only): with the order
+  // required an expired countdown waits for SetIsTimeOut(true).
+  void SetRequireTimeOutOrder(bool value);
+  void SetIsTimeOut(bool value);
+  // Whether the chosen rules' countdown ran out in this turn.
+  bool IsExpectedlyTimeOut() const;
+  // Listens (under `owner`) to the chosen rules' own expired-countdown
+  // event, or stops listening; the listener is told nothing but the fact.
+  void AddTimeOutListener(const void* owner, std::function<void()> listener);
+  void RemoveTimeOutListener(const void* owner);
+  // The phase of the player to play is the break.
+  bool IsCurrentPlayerBreak() const;
   void InitGame(InitialTasks initialTasks, const Rules::IPoolGameStates* initData);
   void ResoreGame(InitialTasks initialTasks, const Rules::IPoolGameStates* initData);
   // The last verdict: a PoolRules8Ball::Parse8BallResult or a
