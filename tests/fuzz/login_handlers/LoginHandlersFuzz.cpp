@@ -106,10 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const PlatformServer::LoginReply registered = PlatformServer::HandleRegister(store, portal);
   FUZZ_CHECK(registered.status == 200 && registered.body && registered.body->is_object());
   if (MemberText(*registered.body, "status") == "0") {
-    const Json login{{"from_type", "dovra"},
-                     {"from_id", MemberText(portal, "account")},
-                     {"from_token", MemberText(portal, "password")}};
-    FUZZ_CHECK(PlatformServer::HandleLogin(store, login).status == 200);
+    const Json dovraLogin{{"from_type", "dovra"},
+                          {"from_id", MemberText(portal, "account")},
+                          {"from_token", MemberText(portal, "password")}};
+    FUZZ_CHECK(PlatformServer::HandleLogin(store, dovraLogin).status == 200);
   }
   const std::string portalId = MemberText(portal, "from_id");
   const std::string portalToken = MemberText(portal, "from_token");
