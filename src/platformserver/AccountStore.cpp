@@ -116,6 +116,14 @@ LoginAccount AccountStore::MakeAccount() {
 std::optional<LoginAccount> AccountStore::LogIn(std::string_view fromType, std::string_view fromId,
                                                 std::string_view fromToken) {
   if (fromType.empty() || fromId.empty()) return std::nullopt;
+  // Portal accounts: a "dovra" identity logs in with its registered hash.
+  if (fromType == "dovra") {
+    if (!DovraMatches(fromId, fromToken)) return std::nullopt;
+    Lib::SqliteTransaction dovra(database_);
+    std::optional<LoginAccount> account = CheckedLogIn(fromType, fromId, fromToken);
+    dovra.Commit();
+    return account;
+  }
   Lib::SqliteTransaction transaction(database_);
   if (fromType == "guest" && fromId == "guest") {
     LoginAccount account = MakeAccount();
@@ -145,6 +153,8 @@ AccountStore::BindOutcome AccountStore::Bind(std::string_view autoId, std::strin
                                              std::string_view fromToken) {
   if (!Authenticate(autoId, inviteCode)) return BindOutcome::UnknownAccount;
   if (fromType.empty() || fromId.empty() || fromType == "guest") return BindOutcome::TakenOrRefused;
+  // Portal accounts: a "dovra" identity binds with its registered hash.
+  if (fromType == "dovra" && !DovraMatches(fromId, fromToken)) return BindOutcome::TakenOrRefused;
   Lib::SqliteTransaction transaction(database_);
   const std::vector<std::vector<std::string>> rows = identity_.QueryRows({fromType, fromId});
   if (!rows.empty()) {

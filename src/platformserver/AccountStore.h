@@ -78,6 +78,28 @@ class AccountStore {
   // The identities of an account, as "source/id", in order.
   std::vector<std::string> IdentitiesOf(std::string_view autoId);
 
+  // Portal accounts (AccountStorePortal.cpp). A "dovra" account is a name
+  // with the hash of its password, made by a registration; its identity
+  // ("dovra", name) logs in and binds with that hash only, never making an
+  // account on its own. Portal users (a portal id and its token) are added
+  // by the tests; a portal login (its compound source and the portal id)
+  // and a portal bind need the user's token.
+  enum class RegisterOutcome { Registered, Taken, Refused };
+  RegisterOutcome RegisterDovra(std::string_view account, std::string_view passwordHash);
+  bool DovraMatches(std::string_view account, std::string_view passwordHash);
+  enum class ChangeOutcome { Changed, WrongPassword, NoDovraAccount, Refused };
+  // The password of the "dovra" account bound to the platform account.
+  ChangeOutcome ChangeDovraPassword(std::string_view autoId, std::string_view oldHash, std::string_view newHash);
+  void AddPortalUser(std::string_view portalId, std::string_view userToken);
+  bool PortalUserMatches(std::string_view portalId, std::string_view userToken);
+  // The account of a portal identity (made at its first login); nothing for
+  // a refused portal user.
+  std::optional<LoginAccount> PortalLogIn(std::string_view fromType, std::string_view portalId,
+                                          std::string_view userToken);
+  // Attaches the portal identity to the account of the platform id.
+  BindOutcome BindPortal(std::string_view autoId, std::string_view fromType, std::string_view portalId,
+                         std::string_view userToken);
+
  private:
   std::optional<LoginAccount> AccountOf(std::string_view autoId);
   LoginAccount MakeAccount();
@@ -96,6 +118,21 @@ class AccountStore {
   Lib::SqliteStatement identitiesOf_;
   Lib::SqliteStatement uuid_;
   Lib::SqliteStatement addUuid_;
+
+  // Portal accounts: the account of a checked identity, found or made
+  // (inside the caller's transaction), and the tables' statements, prepared
+  // after the tables are made.
+  std::optional<LoginAccount> CheckedLogIn(std::string_view fromType, std::string_view fromId,
+                                           std::string_view fromToken);
+  static Lib::SqliteDatabase& WithPortalTables(Lib::SqliteDatabase& database);
+  Lib::SqliteStatement dovraHash_{WithPortalTables(database_), "SELECT pass_hash FROM DovraAccount WHERE account = ?1"};
+  Lib::SqliteStatement addDovra_{database_, "INSERT INTO DovraAccount (account, pass_hash) VALUES (?1, ?2)"};
+  Lib::SqliteStatement setDovraHash_{database_, "UPDATE DovraAccount SET pass_hash = ?2 WHERE account = ?1"};
+  Lib::SqliteStatement dovraOf_{
+      database_, "SELECT from_id FROM LoginIdentity WHERE auto_id = ?1 AND from_type = 'dovra' ORDER BY from_id"};
+  Lib::SqliteStatement portalToken_{database_, "SELECT user_token FROM PortalUser WHERE portal_id = ?1"};
+  Lib::SqliteStatement addPortal_{database_,
+                                  "INSERT OR REPLACE INTO PortalUser (portal_id, user_token) VALUES (?1, ?2)"};
 };
 
 }  // namespace PlatformServer

@@ -9,6 +9,7 @@
 
 #include "platformserver/EnvelopeDecoder.h"
 #include "platformserver/LoginHandlers.h"
+#include "platformserver/PortalHandlers.h"
 #include "sdk/wire/Base64.h"
 
 namespace PlatformServer {
@@ -175,7 +176,7 @@ HttpServer::Reply HttpServer::Handle(const std::string& path, const std::string&
       scripts_.pop_front();
     }
   }
-  const bool login = path == "login" || path == "auth" || path == "bind";
+  const bool login = path == "login" || path == "auth" || path == "bind" || path == "register";
   if (path != "command" && path != "drtcmd" && !login) return {404, {}};
   const DecodedEnvelope decoded = DecodeEnvelope(body, Key());
   if (decoded.outcome == DecodedEnvelope::Outcome::Malformed) return {400, {}};
@@ -224,6 +225,12 @@ HttpServer::Reply HttpServer::Command(const Json& request) {
       return {200, Wrap(Json{{"cmd_data", Json{{"log_status", status}}}})};
     }
   }
+  // Portal accounts: the built-in portal commands, unless a test set a
+  // handler.
+  if (!handler && IsPortalCommand(cmdId, cmdName)) {
+    std::lock_guard lock(accountsMutex_);
+    return {200, Wrap(Json{{"cmd_data", HandlePortalCommand(accounts_, request)}})};
+  }
   if (!handler) return {404, {}};
   return {200, Wrap(Json{{"cmd_data", handler(request)}})};
 }
@@ -247,6 +254,11 @@ HttpServer::Reply HttpServer::Login(const std::string& path, const Json& request
   LoginReply reply;
   {
     std::lock_guard lock(accountsMutex_);
+    // Portal accounts: "register" and the portal login.
+    if (path == "register" || (path == "login" && IsPortalLogin(request))) {
+      reply = path == "register" ? HandleRegister(accounts_, request) : HandlePortalLogin(accounts_, request);
+      return {reply.status, reply.body ? Wrap(*reply.body) : std::string()};
+    }
     reply = path == "login"  ? HandleLogin(accounts_, request)
             : path == "auth" ? HandleAuth(accounts_, request)
             : path == "bind" ? HandleBind(accounts_, request)

@@ -22,6 +22,9 @@
 //   "login", "auth", "bind" and the drtcmd ("uuid", "getid") (unless a test
 //   registered a handler for it) are answered from the store's accounts
 //   (LoginHandlers); the accounts they make are authorised like any other.
+//   "register", the portal "login" (one that carries "thirdId") and the
+//   commands ("dovra", "change") and ("pemlomember", "bindpemmorainfo") are
+//   answered from the store's portal accounts (PortalHandlers).
 //   An unknown command gets 404.
 //
 // The client sends "Content-type: multipart/form-data" with no boundary,

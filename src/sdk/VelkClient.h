@@ -66,6 +66,7 @@
 #include <string_view>
 #include <utility>
 
+#include "sdk/PemmoraPlayerLoginData.h"
 #include "sdk/SerialNumber.h"
 #include "sdk/VelkConnModule.h"
 #include "sdk/wire/Json.h"
@@ -143,7 +144,9 @@ class VelkClient {
   static constexpr std::array<std::string_view, 10> DEVICE_TYPES = {
       "android", "ios", "linux", "win", "webgl", "webplayer", "osx", "iphone", "ps3", "ps4"};
 
-  static constexpr std::string_view passwordString = "b5c02e9f7a13d84c6f0b2e91a7d35c48f6e0b19d";
+  // Portal accounts: the settings of the password hash (VelkPortal.cpp).
+  static std::string& passwordString();
+  static std::string& passwordHashKey();
 
   VelkClient();
   VelkClient(const VelkClient&) = delete;
@@ -271,9 +274,53 @@ class VelkClient {
             std::optional<Json> extraLocalData = std::nullopt, std::string_view account = {},
             std::string_view password = {});
   void Logout();
-  // Clears the login source layer, autoId and inviteCode and stores the
-  // empty identity; the key and the platform id and token stay in memory.
+  // Clears the login source layer, autoId and inviteCode (and the portal
+  // identity in memory) and stores the empty identity; the key and the
+  // platform id and token stay in memory.
   void VelkLogout();
+
+  // ---- Portal accounts (VelkPortal.cpp) ----
+  // The "dovra" account (a name and a password, sent as its hash only) and
+  // the portal identity (id, token and login type from the portal's login
+  // page, kept in the preferences "PemmoraId", "PemmoraToken",
+  // "PemmoraLoginType").
+  using PemmoraPlayerLoginData = Velk::PemmoraPlayerLoginData;
+  const std::string& pemmoraId() const { return pemmoraId_; }
+  const std::string& pemmoraToken() const { return pemmoraToken_; }
+  const std::string& pemmoraLoginType() const { return pemmoraLoginType_; }
+  // The lowercase hexadecimal HMAC-SHA1 of the data under the key.
+  static std::string buildSHA1(std::string_view data, std::string_view key);
+  // The password as sent: buildSHA1(password + passwordString,
+  // passwordHashKey); an absent password hashes as the empty one.
+  static std::string PasswordHash(const std::optional<std::string>& password);
+  void DovraLogin(VelkCallback callback, std::string_view gameUrl, std::string_view account,
+                  const std::optional<std::string>& password, float timeout = -1.0f,
+                  std::optional<Json> extraLocalData = std::nullopt);
+  void DovraRegister(VelkCallback callback, std::string_view gameUrl, std::string_view account,
+                     const std::optional<std::string>& password, float timeout = -1.0f,
+                     std::optional<Json> extraLocalData = std::nullopt);
+  void DovraChangePassword(VelkCallback callback, const std::optional<std::string>& oldPassword,
+                           const std::optional<std::string>& newPassword, std::string sn = {}, float timeout = -1.0f,
+                           std::optional<Json> extraLocalData = std::nullopt);
+  void DovraBind(VelkCallback callback, std::string_view account, const std::optional<std::string>& password,
+                 float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
+  void settingPemmoraLoginInfo(std::string_view pemmoraId, std::string_view pemmoraToken,
+                               std::string_view pemmoraLoginType);
+  void PemmoraLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+                    std::optional<Json> extraLocalData = std::nullopt);
+  void PemmoraLoginCallback(VelkCallback callback, std::string_view gameUrl, std::string_view fromType,
+                            std::string_view fromId, std::string_view fromToken, float timeout = -1.0f,
+                            std::optional<Json> extraLocalData = std::nullopt);
+  // The serial number, time-out and extra local data are not used: the
+  // bind is a command with a new serial number and the default time-out.
+  void BindPemmoraInfo(VelkCallback callback, Json data, std::string sn = {}, float timeout = -1.0f,
+                       std::optional<Json> extraLocalData = std::nullopt);
+  void AutoBindPemmoraInfo(VelkCallback callback, std::string_view webviewUrl, const Json& thirdInfo);
+  // The portal page's result: parsed data (a Base64 message) is not its
+  // result; the raw text is, once per AutoBindPemmoraInfo.
+  void PemmoraLoginwebviewCallback(const std::optional<Json>& parsed, const std::string& raw);
+  static PemmoraPlayerLoginData LoadPemmoraPlayerData();
+  void SavePemmoraPlayerData() const;
 
  private:
   friend struct LoginFlows;
@@ -287,6 +334,11 @@ class VelkClient {
   void LoadUUIDFromPlayerPref();
   void SaveUUID();
   void VelkUUIDLogin(VelkCallback callback, float timeout, std::optional<Json> extraLocalData);
+  // Portal accounts: the routines, and the answer of a missing or unusable
+  // portal identity (the kind "pemmora", empty data and serial number, an
+  // exchange that is never sent).
+  friend struct PortalFlows;
+  void CallWithoutPortalIdentity(const VelkCallback& callback, ResultStatus status, std::string_view url) const;
 
   // What outlives the client for its running routines.
   struct Shared {
@@ -308,6 +360,13 @@ class VelkClient {
   // The login routines' way to the client: it expires with the client.
   std::shared_ptr<VelkClient*> self_ = std::make_shared<VelkClient*>(this);
   std::map<std::pair<std::string, std::string>, VelkCallback> defaultCmdCallbacks_;
+  // Portal accounts: the portal identity, and what the auto-bind keeps
+  // until the page's result (the callback is taken with the result).
+  std::string pemmoraId_;
+  std::string pemmoraToken_;
+  std::string pemmoraLoginType_;
+  VelkCallback autopemmorabindCallback;
+  Json pemmoraThirdInfo;
 };
 
 }  // namespace Velk

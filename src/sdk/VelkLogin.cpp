@@ -462,6 +462,16 @@ void VelkClient::Login(VelkCallback callback, std::string_view gameUrl, LoginTyp
     case LoginType::Device:
       DeviceLogin(std::move(callback), gameUrl, timeout, std::move(extraLocalData), text(LoginParam::deviceID));
       return;
+    // Portal accounts: an absent password stays absent for DovraLogin's check.
+    case LoginType::Dovra: {
+      const auto password = params.find(LoginParam::dovraPassword);
+      DovraLogin(std::move(callback), gameUrl, text(LoginParam::dovraAccount),
+                 password != params.end() && password->second.is_string()
+                     ? std::optional<std::string>(password->second.get<std::string>())
+                     : std::nullopt,
+                 timeout, std::move(extraLocalData));
+      return;
+    }
     default:
       if (PartnerLogin(callback, gameUrl, loginType, params, timeout, extraLocalData)) return;
       VelkDebug::LogError("Unknown loginType: " + LoginTypeName(loginType));
@@ -651,9 +661,14 @@ void VelkClient::DeviceBind(VelkCallback callback, float timeout, std::optional<
 }
 
 void VelkClient::Bind(VelkCallback callback, BindType bindType, float timeout, std::optional<Json> extraLocalData,
-                      std::string_view, std::string_view) {
+                      std::string_view account, std::string_view password) {
   if (bindType == BindType::Device) {
     DeviceBind(std::move(callback), timeout, std::move(extraLocalData));
+    return;
+  }
+  // Portal accounts
+  if (bindType == BindType::Dovra) {
+    DovraBind(std::move(callback), account, std::string(password), timeout, std::move(extraLocalData));
     return;
   }
   if (bindType != BindType::Tencent && PartnerBind(callback, bindType, timeout, extraLocalData)) return;
@@ -671,6 +686,10 @@ void VelkClient::VelkLogout() {
   fromToken_.clear();
   autoId_.clear();
   inviteCode_.clear();
+  // Portal accounts: in memory only; the stored portal identity stays.
+  pemmoraId_.clear();
+  pemmoraToken_.clear();
+  pemmoraLoginType_.clear();
   SavePlayerData();
 }
 

@@ -20,6 +20,7 @@
 #include "FuzzCheck.h"
 #include "FuzzDataHome.h"
 #include "platformserver/LoginHandlers.h"
+#include "platformserver/PortalHandlers.h"
 #include "sdk/wire/Guid.h"
 #include "sdk/wire/Json.h"
 
@@ -91,5 +92,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(uuid.body->is_string() && Velk::Wire::IsGuidText(uuid.body->get<std::string>()));
     FUZZ_CHECK(PlatformServer::HandleUuid(store, request).body == uuid.body);
   }
+
+  // Portal accounts: a registration (of the id and token when the request
+  // names no account) answers a status, and a registered name then logs in
+  // with its hash; a portal user the store knows logs in under the compound
+  // source; the portal commands answer a status object.
+  if (!request.is_object()) return 0;
+  Json portal = request;
+  if (!portal.contains("account")) {
+    portal["account"] = MemberText(request, "from_id");
+    portal["password"] = MemberText(request, "from_token");
+  }
+  const PlatformServer::LoginReply registered = PlatformServer::HandleRegister(store, portal);
+  FUZZ_CHECK(registered.status == 200 && registered.body && registered.body->is_object());
+  if (MemberText(*registered.body, "status") == "0") {
+    const Json dovraLogin{{"from_type", "dovra"},
+                          {"from_id", MemberText(portal, "account")},
+                          {"from_token", MemberText(portal, "password")}};
+    FUZZ_CHECK(PlatformServer::HandleLogin(store, dovraLogin).status == 200);
+  }
+  const std::string portalId = MemberText(portal, "from_id");
+  const std::string portalToken = MemberText(portal, "from_token");
+  const bool known = !portalId.empty() && !portalToken.empty() && !MemberText(portal, "from_type").empty();
+  if (known) store.AddPortalUser(portalId, portalToken);
+  const PlatformServer::LoginReply portalLogin = PlatformServer::HandlePortalLogin(store, portal);
+  FUZZ_CHECK(portalLogin.status == 200 && portalLogin.body);
+  FUZZ_CHECK(MemberText(*portalLogin.body, "status") == (known ? "0" : "1"));
+  if (known) {
+    const Json portalAuth{{"auto_id", (*portalLogin.body)["auto_id"]},
+                          {"invite_code", (*portalLogin.body)["invite_code"]}};
+    FUZZ_CHECK(PlatformServer::HandleAuth(store, portalAuth).status == 200);
+  }
+  const Json command = PlatformServer::HandlePortalCommand(store, portal);
+  FUZZ_CHECK(command.is_object() && command.contains("status"));
   return 0;
 }
