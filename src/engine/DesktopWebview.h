@@ -40,7 +40,7 @@ class DesktopWebview {
  public:
   using View = WebviewReport::View;
 
-  struct Embedded {
+  struct EmbeddedState {
     bool made = false;
     int makes = 0;
     std::string objectName;
@@ -53,7 +53,7 @@ class DesktopWebview {
     std::string page;
     std::string closeUrl;
   };
-  struct Activity {
+  struct ActivityState {
     bool open = false;
     int opens = 0;
     std::string page;
@@ -78,8 +78,8 @@ class DesktopWebview {
   void PressClose();
   void PressBack();
 
-  const Embedded& Webview() const { return embedded_; }
-  const Activity& WebviewActivity() const { return activity_; }
+  const EmbeddedState& Embedded() const { return embedded_; }
+  const ActivityState& Activity() const { return activity_; }
 
  private:
   // Reports "onLoadStart" of the address and, when it can be shown, puts it
@@ -91,8 +91,8 @@ class DesktopWebview {
   // SDK's root object.
   std::string Receiver() const { return embedded_.made ? embedded_.objectName : std::string("VelkObject"); }
 
-  Embedded embedded_;
-  Activity activity_;
+  EmbeddedState embedded_;
+  ActivityState activity_;
 };
 
 }  // namespace Engine
