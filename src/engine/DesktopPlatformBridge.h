@@ -44,10 +44,14 @@
 //   OperatingSystem            the distribution's name, the kernel's name,
 //                              release and architecture
 //   DisplaySize                the engine's screen size (Screen)
+//   the web view and the       stand-ins that show nothing and keep their
+//   web-view activity          state (DesktopWebview, reached by Webview() so
+//                              that tests act as user and page)
 
 #include <string>
 #include <vector>
 
+#include "engine/DesktopWebview.h"
 #include "engine/PlatformBridge.h"
 
 namespace Engine {
@@ -93,6 +97,22 @@ class DesktopPlatformBridge : public PlatformBridge {
   std::string OperatingSystem() override;
   ScreenSize DisplaySize() override;
 
+  // Web view
+  void webviewInit(std::string_view objectName, std::string_view closeButtonMode) override {
+    webview_.Init(objectName, closeButtonMode);
+  }
+  void webviewSetVisibility(bool visible) override { webview_.SetVisibility(visible); }
+  void webviewSetMargins(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+    webview_.SetMargins(left, top, right, bottom);
+  }
+  void webviewSetBackgroundColor(std::string_view color) override { webview_.SetBackgroundColor(color); }
+  void webviewSetBackgroundImage() override { webview_.SetBackgroundImage(); }
+  void webviewLoadURL(std::string_view url, std::string_view closeUrl) override { webview_.LoadUrl(url, closeUrl); }
+  void openWebviewActivity(std::string_view url, std::string_view data, std::string_view urlOnBackPressed) override {
+    webview_.OpenActivity(url, data, urlOnBackPressed);
+  }
+  DesktopWebview& Webview() { return webview_; }
+
   const std::vector<PatchRequest>& PatchRequests() const { return patchRequests_; }
   int32_t BadgeNumber() const { return badgeNumber_; }
 
@@ -101,6 +121,8 @@ class DesktopPlatformBridge : public PlatformBridge {
   int32_t badgeNumber_ = 0;
   std::string processIdentifier_;
   std::string processPushToken_;
+  // Web view
+  DesktopWebview webview_;
 };
 
 }  // namespace Engine

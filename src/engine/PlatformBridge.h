@@ -15,6 +15,12 @@
 //     "register", "unSubscribe", which answers later by SendMessage to
 //     "VelkObject" ("GCMInitCallback", "GCMRegisterCallback", "GCMOnMessage").
 //   the external storage directory's absolute path ("getAndroidRootPath").
+//   the embedded web view: made once with the name of the object its reports
+//     go to and the close-button mode ("open" or "close"), then shown or
+//     hidden, its margins, background and pages; and the activity's
+//     "openWebviewActivity". Both report by SendMessage to that object
+//     ("JsCallback", "onLoadStart", "onLoadFinish", "onLoadFail"), each
+//     report naming the origin of the page behind it (WebviewReport).
 // Each of these can fail as a call into another runtime can: a missing class
 // or method, or an exception on the other side. A failure raises
 // PlatformCallError; what the caller does with it is the caller's rule.
@@ -96,6 +102,18 @@ class PlatformBridge {
   virtual void initGCM(std::string_view senderId, std::string_view topics) = 0;
   virtual void gcmRegister() = 0;
   virtual void unSubscribe(std::string_view token, std::string_view topics) = 0;
+
+  // Web view: the embedded web view (made once, before any other of its
+  // calls) and the activity's "openWebviewActivity"(url, data,
+  // urlOnBackPressed). Pressing the view's close button loads the close
+  // address of its last load; the activity's back key loads urlOnBackPressed.
+  virtual void webviewInit(std::string_view objectName, std::string_view closeButtonMode) = 0;
+  virtual void webviewSetVisibility(bool visible) = 0;
+  virtual void webviewSetMargins(int32_t left, int32_t top, int32_t right, int32_t bottom) = 0;
+  virtual void webviewSetBackgroundColor(std::string_view color) = 0;
+  virtual void webviewSetBackgroundImage() = 0;
+  virtual void webviewLoadURL(std::string_view url, std::string_view closeUrl) = 0;
+  virtual void openWebviewActivity(std::string_view url, std::string_view data, std::string_view urlOnBackPressed) = 0;
 
   // The engine's device facts.
   virtual std::string DeviceUniqueIdentifier() = 0;

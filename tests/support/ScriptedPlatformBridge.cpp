@@ -9,6 +9,11 @@ ScriptedPlatformBridge::ScriptedPlatformBridge() {
   Answer("DeviceModel", "Scripted Phone");
   Answer("SystemLanguage", "English");
   Answer("OperatingSystem", "Scripted OS 1.0");
+  // Web view
+  for (const char* call : {"webview.init", "webview.setVisibility", "webview.setMargins", "webview.setBackgroundColor",
+                           "webview.setBackgroundImage", "webview.loadURL", "openWebviewActivity"}) {
+    Answer(call, "");
+  }
 }
 
 void ScriptedPlatformBridge::Answer(std::string call, std::string value) {
@@ -126,5 +131,28 @@ std::string ScriptedPlatformBridge::DeviceModel() { return Take("DeviceModel").v
 std::string ScriptedPlatformBridge::SystemLanguage() { return Take("SystemLanguage").value_or(""); }
 std::string ScriptedPlatformBridge::OperatingSystem() { return Take("OperatingSystem").value_or(""); }
 Engine::ScreenSize ScriptedPlatformBridge::DisplaySize() { return {720, 1280}; }
+
+// Web view
+void ScriptedPlatformBridge::webviewInit(std::string_view objectName, std::string_view closeButtonMode) {
+  Take("webview.init", std::string(objectName) + ", " + std::string(closeButtonMode));
+}
+void ScriptedPlatformBridge::webviewSetVisibility(bool visible) {
+  Take("webview.setVisibility", visible ? "true" : "false");
+}
+void ScriptedPlatformBridge::webviewSetMargins(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  Take("webview.setMargins", std::to_string(left) + ", " + std::to_string(top) + ", " + std::to_string(right) + ", " +
+                                 std::to_string(bottom));
+}
+void ScriptedPlatformBridge::webviewSetBackgroundColor(std::string_view color) {
+  Take("webview.setBackgroundColor", std::string(color));
+}
+void ScriptedPlatformBridge::webviewSetBackgroundImage() { Take("webview.setBackgroundImage"); }
+void ScriptedPlatformBridge::webviewLoadURL(std::string_view url, std::string_view closeUrl) {
+  Take("webview.loadURL", std::string(url) + ", " + std::string(closeUrl));
+}
+void ScriptedPlatformBridge::openWebviewActivity(std::string_view url, std::string_view data,
+                                                 std::string_view urlOnBackPressed) {
+  Take("openWebviewActivity", std::string(url) + ", " + std::string(data) + ", " + std::string(urlOnBackPressed));
+}
 
 }  // namespace TestSupport

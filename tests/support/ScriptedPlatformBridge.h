@@ -17,6 +17,12 @@
 // "VelkObject" (delivered on the next frame); nothing scripted with
 // AnswerNothing: no result ever; Hold: the result waits for ReleaseHeld.
 // LackPushPlugin makes every plug-in call fail as a missing class does.
+//
+// The web view's calls are "webview.init", "webview.setVisibility",
+// "webview.setMargins", "webview.setBackgroundColor",
+// "webview.setBackgroundImage", "webview.loadURL" and
+// "openWebviewActivity"; they succeed unless scripted otherwise and report
+// nothing (a test sends the reports itself).
 
 #include <map>
 #include <string>
@@ -71,6 +77,14 @@ class ScriptedPlatformBridge : public Engine::PlatformBridge {
   std::string SystemLanguage() override;
   std::string OperatingSystem() override;
   Engine::ScreenSize DisplaySize() override;
+  // Web view
+  void webviewInit(std::string_view objectName, std::string_view closeButtonMode) override;
+  void webviewSetVisibility(bool visible) override;
+  void webviewSetMargins(int32_t left, int32_t top, int32_t right, int32_t bottom) override;
+  void webviewSetBackgroundColor(std::string_view color) override;
+  void webviewSetBackgroundImage() override;
+  void webviewLoadURL(std::string_view url, std::string_view closeUrl) override;
+  void openWebviewActivity(std::string_view url, std::string_view data, std::string_view urlOnBackPressed) override;
 
  private:
   enum class Kind { Value, Nothing, Fail, Lack };
