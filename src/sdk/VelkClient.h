@@ -274,6 +274,10 @@ class VelkClient {
   // Clears the login source layer, autoId and inviteCode and stores the
   // empty identity; the key and the platform id and token stay in memory.
   void VelkLogout();
+  // Twitter login
+  // Sets "VelkTwitterLoggedIn" to 0: the next authorisation page forces the
+  // partner's sign-in.
+  void twitterLogout();
 
  private:
   friend struct LoginFlows;
