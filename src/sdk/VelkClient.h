@@ -278,6 +278,10 @@ class VelkClient {
   // identity in memory) and stores the empty identity; the key and the
   // platform id and token stay in memory.
   void VelkLogout();
+  // Twitter login
+  // Sets "VelkTwitterLoggedIn" to 0: the next authorisation page forces the
+  // partner's sign-in.
+  void twitterLogout();
 
   // ---- Portal accounts (VelkPortal.cpp) ----
   // The "dovra" account (a name and a password, sent as its hash only) and

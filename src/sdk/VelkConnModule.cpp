@@ -78,6 +78,10 @@ VelkConnModule::VelkConnModule(std::string url) : url_(std::move(url)) {}
 VelkConnModule::VelkConnModule(std::string url, std::string_view bodyText, const HeaderTable& headers)
     : url_(std::move(url)), post_(true), body_(VelkUtility::StringToBytes(bodyText)), headers_(headers) {}
 
+// Signed partner requests
+VelkConnModule::VelkConnModule(std::string url, RawRequest request)
+    : url_(std::move(url)), post_(request.post), body_(std::move(request.bodyBytes)), headers_(std::move(request.headers)) {}
+
 VelkConnModule::~VelkConnModule() {
   if (started_ && !done_) CurlMulti::Get().Remove(this);
   if (easy_ != nullptr) curl_easy_cleanup(static_cast<CURL*>(easy_));
@@ -107,6 +111,13 @@ VelkConnModule* VelkConnModule::getModule() {
     for (const auto& [name, value] : headers_) list = curl_slist_append(list, (name + ": " + value).c_str());
     // No "Expect: 100-continue" round trip before a large body.
     list = curl_slist_append(list, "Expect:");
+    headerList_ = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+  }
+  // Signed partner requests: a GET with headers.
+  if (!post_ && !headers_.empty()) {
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : headers_) list = curl_slist_append(list, (name + ": " + value).c_str());
     headerList_ = list;
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
   }

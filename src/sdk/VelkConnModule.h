@@ -36,6 +36,14 @@ class VelkConnModule {
 
   explicit VelkConnModule(std::string url);
   VelkConnModule(std::string url, std::string_view bodyText, const HeaderTable& headers);
+  // Signed partner requests: the body's bytes go as given (a form text, or
+  // nothing for a GET), and the header table is set on either method.
+  struct RawRequest {
+    bool post = false;
+    std::string bodyBytes;
+    HeaderTable headers;
+  };
+  VelkConnModule(std::string url, RawRequest request);
   VelkConnModule(const VelkConnModule&) = delete;
   VelkConnModule& operator=(const VelkConnModule&) = delete;
   ~VelkConnModule();

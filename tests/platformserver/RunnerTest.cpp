@@ -16,11 +16,15 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/RuntimeFixture.h"
 #include "platformserver/AccountStore.h"
 #include "sdk/VelkConnModule.h"
+// The fake partner OAuth provider
+#include "platformserver/FakeOAuthProvider.h"
+#include "sdk/TwitterOAuthClient.h"
 
 extern char** environ;
 
@@ -266,6 +270,38 @@ const BadLineCase kBadHttpLines[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(BadHttpLines, PlatformServerRunnerLineTest, ::testing::ValuesIn(kBadHttpLines),
+                         [](const ::testing::TestParamInfo<BadLineCase>& p) { return std::string(p.param.name); });
+
+// The fake partner OAuth provider of --partner-port: a free port when 0, and
+// it grants request tokens to its default consumer.
+TEST(PlatformServerRunnerPartnerTest, ServesRequestTokensOnThePartnerPort) {
+  EngineTest::TemporaryDataHome home;
+  RunningProgram runner({"--data", home.Path().string(), "--partner-port", "0"});
+  ASSERT_TRUE(runner.WaitForLine("platformserver: ready")) << runner.Output();
+  const std::string prefix = "platformserver: partner listening on 127.0.0.1:";
+  const std::size_t at = runner.Output().find(prefix);
+  ASSERT_NE(at, std::string::npos) << runner.Output();
+  const int port = std::stoi(runner.Output().substr(at + prefix.size()));
+  const PlatformServer::FakeOAuthProvider::Options defaults;
+  const Velk::TwitterOAuthClient client(
+      Velk::TwitterOAuthClient::Addresses::ForBase("http://127.0.0.1:" + std::to_string(port)));
+  const auto exchange =
+      client.StartRequestToken({defaults.consumerKey, defaults.consumerSecret, "", ""}, "velk://TwitterLogin/");
+  ASSERT_TRUE(exchange);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!exchange->isDone() && std::chrono::steady_clock::now() < deadline) usleep(1000);
+  EXPECT_TRUE(std::holds_alternative<Velk::OAuth::TokenAnswer>(Velk::TwitterOAuthClient::RequestTokenResult(*exchange)));
+  runner.Signal(SIGTERM);
+  EXPECT_EQ(runner.Wait(), 0);
+}
+
+const BadLineCase kBadPartnerLines[] = {
+    {"PartnerPortNotANumber", {"--data", "/tmp/x", "--partner-port", "oauth"}},
+    {"PartnerPortTooLarge", {"--data", "/tmp/x", "--partner-port", "65536"}},
+    {"PartnerPortMissing", {"--data", "/tmp/x", "--partner-port"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(BadPartnerLines, PlatformServerRunnerLineTest, ::testing::ValuesIn(kBadPartnerLines),
                          [](const ::testing::TestParamInfo<BadLineCase>& p) { return std::string(p.param.name); });
 
 }  // namespace

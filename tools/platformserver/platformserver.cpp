@@ -1,12 +1,14 @@
 // platformserver: runs the local platform servers on one data folder until
 // SIGINT or SIGTERM.
 //
-//   platformserver --data DIR [--socket-port PORT] [--http-port PORT]
+//   platformserver --data DIR [--socket-port PORT] [--http-port PORT] [--partner-port PORT]
 //
 // --socket-port starts the socket server (raw TCP, framing version 2 with
 // the client's 4-digit prefix) on PORT (0: a free one).
 //
 // --http-port runs the HTTP server on that port (0: any free port).
+// --partner-port runs the fake partner OAuth provider on that port (0: any
+// free port), for the consumer of FakeOAuthProvider's default options.
 // Every server binds 127.0.0.1 only. Standard output gets one line per
 // server with the port it bound (a port of 0 on the command line takes a
 // free one), then "platformserver: ready"; on SIGINT or SIGTERM the servers
@@ -25,6 +27,7 @@
 #include <string>
 #include <string_view>
 
+#include "platformserver/FakeOAuthProvider.h"
 #include "platformserver/HttpServer.h"
 #include "platformserver/ServerHost.h"
 #include "platformserver/SocketServer.h"
@@ -33,7 +36,7 @@
 namespace {
 
 int Usage(const char* problem) {
-  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR [--socket-port PORT] [--http-port PORT]\n", problem);
+  std::fprintf(stderr, "platformserver: %s\nusage: platformserver --data DIR [--socket-port PORT] [--http-port PORT] [--partner-port PORT]\n", problem);
   return 2;
 }
 
@@ -43,6 +46,8 @@ int main(int argc, char** argv) {
   std::filesystem::path data;
   int socketPort = -1;
   long httpPort = -1;
+  // The fake partner OAuth provider
+  long partnerPort = -1;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--data" && i + 1 < argc) {
@@ -58,8 +63,16 @@ int main(int argc, char** argv) {
       const char* value = argv[++i];
       httpPort = std::strtol(value, &end, 10);
       if (*value == '\0' || *end != '\0' || httpPort < 0 || httpPort > 65535) return Usage("--http-port needs a port number");
+    } else if (arg == "--partner-port" && i + 1 < argc) {
+      // The fake partner OAuth provider
+      char* end = nullptr;
+      const char* value = argv[++i];
+      partnerPort = std::strtol(value, &end, 10);
+      if (*value == '\0' || *end != '\0' || partnerPort < 0 || partnerPort > 65535) {
+        return Usage("--partner-port needs a port number");
+      }
     } else if (arg == "-h" || arg == "--help") {
-      std::printf("usage: platformserver --data DIR [--socket-port PORT] [--http-port PORT]\n");
+      std::printf("usage: platformserver --data DIR [--socket-port PORT] [--http-port PORT] [--partner-port PORT]\n");
       return 0;
     } else {
       return Usage(("unknown or incomplete argument " + std::string(arg)).c_str());
@@ -88,6 +101,10 @@ int main(int argc, char** argv) {
       PlatformServer::TableCommands::Install(*http, host.Tables());
       host.PushDevices().Install(*http);
       host.Add(std::move(http), static_cast<uint16_t>(httpPort));
+    }
+    // The fake partner OAuth provider
+    if (partnerPort >= 0) {
+      host.Add(std::make_unique<PlatformServer::FakeOAuthProvider>(), static_cast<uint16_t>(partnerPort));
     }
     std::printf("platformserver: data folder %s, %zu accounts\n", data.c_str(), host.Accounts().Accounts().size());
     for (const auto& started : host.Start()) {
