@@ -97,6 +97,15 @@ class PlatformBridge {
   virtual void gcmRegister() = 0;
   virtual void unSubscribe(std::string_view token, std::string_view topics) = 0;
 
+  // QQ login plug-in "com.dovra.QQ.QQLoginPlugin": its instance ("getInst",
+  // raises when the class is missing) and its operations; "doLogin" and
+  // "getUserInfo" answer later by SendMessage to "VelkObject"
+  // ("LoginCallback", "UserInfoCallback") with a JSON text.
+  virtual void qqGetInst() = 0;
+  virtual void qqDoLogin(std::string_view appId, std::string_view scope) = 0;
+  virtual void qqGetUserInfo() = 0;
+  virtual void qqDoLogout() = 0;
+
   // The engine's device facts.
   virtual std::string DeviceUniqueIdentifier() = 0;
   virtual std::string DeviceModel() = 0;
