@@ -100,7 +100,9 @@ class DesktopPlatformBridge : public PlatformBridge {
     qqUserInfoAnswer_ = std::move(userInfo);
   }
   void qqGetInst() override {}
-  void qqDoLogin(std::string_view, std::string_view) override { SendMessage("VelkObject", "LoginCallback", qqLoginAnswer_); }
+  void qqDoLogin(std::string_view, std::string_view) override {
+    SendMessage("VelkObject", "LoginCallback", qqLoginAnswer_);
+  }
   void qqGetUserInfo() override { SendMessage("VelkObject", "UserInfoCallback", qqUserInfoAnswer_); }
   void qqDoLogout() override {}
 

@@ -116,7 +116,8 @@ Engine::Routine TencentRoutine(Request request, std::shared_ptr<VelkClient::Tenc
 }
 
 Engine::Routine ProvidedRoutine(Life life, Request request, std::string partner, bool wechat,
-                                LoginConfig::Section settings, std::shared_ptr<VelkClient::ThirdPartyLoginResultParam> profile,
+                                LoginConfig::Section settings,
+                                std::shared_ptr<VelkClient::ThirdPartyLoginResultParam> profile,
                                 std::function<void(const Provider::Identity&)> keep) {
   co_await Engine::NextFrame{};
   if (!request->Waiting()) co_return;
@@ -189,9 +190,11 @@ VelkClient::VelkLoginOrBindScheme VelkClient::BindScheme() {
   };
 }
 
-std::shared_ptr<VelkClient::ThirdPartyLoginInputParam> VelkClient::MakeRequest(
-    std::string velkType, VelkCallback callback, std::string_view gameUrl, float timeout,
-    std::optional<Json> extraLocalData, VelkLoginOrBindScheme loginOrBind) {
+std::shared_ptr<VelkClient::ThirdPartyLoginInputParam> VelkClient::MakeRequest(std::string velkType,
+                                                                               VelkCallback callback,
+                                                                               std::string_view gameUrl, float timeout,
+                                                                               std::optional<Json> extraLocalData,
+                                                                               VelkLoginOrBindScheme loginOrBind) {
   auto request = NewInputParam();
   request->callback = std::move(callback);
   request->gameUrl = gameUrl;
@@ -321,8 +324,8 @@ void VelkClient::QQLogout() {
 
 // ---- Tencent ----
 
-void VelkClient::TencentLogin(VelkCallback callback, std::string_view gameUrl, const Json& tencentParams,
-                              float timeout, std::optional<Json> extraLocalData) {
+void VelkClient::TencentLogin(VelkCallback callback, std::string_view gameUrl, const Json& tencentParams, float timeout,
+                              std::optional<Json> extraLocalData) {
   const Request request =
       MakeRequest("tencent_login", std::move(callback), gameUrl, timeout, std::move(extraLocalData), LoginScheme());
   TencentParam = std::make_shared<TencentLoginParam>();
@@ -341,15 +344,15 @@ void VelkClient::TencentLogin(VelkCallback callback, std::string_view gameUrl, c
 
 void VelkClient::FacebookLogin(VelkCallback callback, std::string_view gameUrl, float timeout,
                                std::optional<Json> extraLocalData) {
-  StartProvided(MakeRequest("facebook_login", std::move(callback), gameUrl, timeout, std::move(extraLocalData),
-                            LoginScheme()),
-                false);
+  StartProvided(
+      MakeRequest("facebook_login", std::move(callback), gameUrl, timeout, std::move(extraLocalData), LoginScheme()),
+      false);
 }
 
 void VelkClient::FacebookBind(VelkCallback callback, float timeout, std::optional<Json> extraLocalData) {
-  StartProvided(MakeRequest("facebook_login", std::move(callback), gameUrl_, timeout, std::move(extraLocalData),
-                            BindScheme()),
-                false);
+  StartProvided(
+      MakeRequest("facebook_login", std::move(callback), gameUrl_, timeout, std::move(extraLocalData), BindScheme()),
+      false);
 }
 
 void VelkClient::WeChatLogin(VelkCallback callback, std::string_view gameUrl, float timeout,
@@ -373,8 +376,9 @@ void VelkClient::StartProvided(const std::shared_ptr<ThirdPartyLoginInputParam>&
     wechatParam = std::make_shared<WeChatLoginParam>();
     LoginResultParam = wechatParam;
     settings = RequireSection("WeChat", "Load WeChat config fail!");
-    const bool complete = ReadSettings(settings, {{"App_ID", &wechatParam->app_id}, {"App_Secret", &wechatParam->app_secret}},
-                                       "Load WeChat config error: ");
+    const bool complete =
+        ReadSettings(settings, {{"App_ID", &wechatParam->app_id}, {"App_Secret", &wechatParam->app_secret}},
+                     "Load WeChat config error: ");
     if (complete) {
       const LoginConfig::Sections& sections = LoginConfig::Get();
       const auto links = sections.find("Universal_Links");
@@ -385,7 +389,9 @@ void VelkClient::StartProvided(const std::shared_ptr<ThirdPartyLoginInputParam>&
       }
     }
     profile = wechatParam;
-    keep = [param = wechatParam](const PartnerLoginProvider::Identity& identity) { param->UserInfo = identity.userInfo; };
+    keep = [param = wechatParam](const PartnerLoginProvider::Identity& identity) {
+      param->UserInfo = identity.userInfo;
+    };
   } else {
     facebookParam = std::make_shared<FacebookLoginParam>();
     LoginResultParam = facebookParam;

@@ -11,6 +11,7 @@
 
 #include "HttpClientFixture.h"
 #include "engine/Application.h"
+#include "engine/DesktopPlatformBridge.h"
 #include "engine/PlatformBridge.h"
 #include "engine/Preferences.h"
 #include "sdk/LoginConfig.h"
@@ -127,8 +128,8 @@ class VelkPartnerLoginTest : public SdkTest::HttpClientFixture {
 
   // The partner tokens and secrets of these tests, as text and in Base64.
   void ScanLogForPartnerSecrets() {
-    std::vector<std::string> secrets = {kQQToken,        "wx-app-secret-9", "fb-token-secret-3",
-                                        "wx-token-secret-4", "tencent-open-key-8"};
+    std::vector<std::string> secrets = {kQQToken, "wx-app-secret-9", "fb-token-secret-3", "wx-token-secret-4",
+                                        "tencent-open-key-8"};
     const std::size_t plain = secrets.size();
     for (std::size_t i = 0; i < plain; ++i) secrets.push_back(Velk::Wire::Base64Encode(secrets[i]));
     for (const auto& entry : log_.Entries()) {
@@ -154,9 +155,9 @@ TEST_F(VelkPartnerLoginTest, AQQLoginLogsInWithTheOpenIdAndTokenAndKeepsTheProfi
   EXPECT_EQ(login[0]["from_type"], "qq");
   EXPECT_EQ(login[0]["from_id"], "qq-open-1");
   EXPECT_EQ(login[0]["from_token"], kQQToken);
-  EXPECT_EQ(bridge_->Record(), (std::vector<std::string>{"QQLoginPlugin.getInst()",
-                                                        "QQLoginPlugin.doLogin(qq-app-7, get_user_info)",
-                                                        "QQLoginPlugin.getUserInfo()"}));
+  EXPECT_EQ(bridge_->Record(),
+            (std::vector<std::string>{"QQLoginPlugin.getInst()", "QQLoginPlugin.doLogin(qq-app-7, get_user_info)",
+                                      "QQLoginPlugin.getUserInfo()"}));
   ASSERT_TRUE(client_.QQParam);
   EXPECT_EQ(client_.QQParam->app_id, "qq-app-7");
   EXPECT_EQ(client_.QQParam->UserInfo, Velk::Wire::ParseJson(kQQProfile));
@@ -271,8 +272,8 @@ const TencentCase kTencentCases[] = {
 class VelkTencentTest : public VelkPartnerLoginTest, public ::testing::WithParamInterface<TencentCase> {};
 
 TEST_P(VelkTencentTest, LogsInWithTheCallersOpenIdAndKey) {
-  const Json params{{"OpenID", "tencent-open-2"}, {"OpenKey", "tencent-open-key-8"}, {"Pf", GetParam().pf},
-                    {"ProcPara", "p"}};
+  const Json params{
+      {"OpenID", "tencent-open-2"}, {"OpenKey", "tencent-open-key-8"}, {"Pf", GetParam().pf}, {"ProcPara", "p"}};
   client_.Login(Record(), url_, VelkClient::LoginType::Tencent, 10.0f, std::nullopt, {}, {}, {}, params);
   Finish();
   ASSERT_EQ(results_.size(), 1u);
@@ -313,8 +314,8 @@ class VelkProvidedTest : public VelkPartnerLoginTest, public ::testing::WithPara
     if (c.bind) {
       client_.Bind(std::move(callback), c.wechat ? VelkClient::BindType::WeChat : VelkClient::BindType::Facebook);
     } else {
-      client_.Login(std::move(callback), url_, c.wechat ? VelkClient::LoginType::WeChat
-                                                        : VelkClient::LoginType::Facebook);
+      client_.Login(std::move(callback), url_,
+                    c.wechat ? VelkClient::LoginType::WeChat : VelkClient::LoginType::Facebook);
     }
   }
   void LogInFirstForABind() {
@@ -464,8 +465,7 @@ const MissingSectionCase kMissingSections[] = {
      "Load QQ config fail!"},
 };
 
-class VelkMissingSectionTest : public VelkPartnerLoginTest,
-                               public ::testing::WithParamInterface<MissingSectionCase> {};
+class VelkMissingSectionTest : public VelkPartnerLoginTest, public ::testing::WithParamInterface<MissingSectionCase> {};
 
 TEST_P(VelkMissingSectionTest, RaisesWithTheNewRequestAndProfileInPlaceAndNoFlow) {
   if (GetParam().config == nullptr) {
@@ -491,7 +491,9 @@ TEST_P(VelkMissingSectionTest, RaisesWithTheNewRequestAndProfileInPlaceAndNoFlow
 }
 
 INSTANTIATE_TEST_SUITE_P(Sections, VelkMissingSectionTest, ::testing::ValuesIn(kMissingSections),
-                         [](const ::testing::TestParamInfo<MissingSectionCase>& p) { return std::string(p.param.name); });
+                         [](const ::testing::TestParamInfo<MissingSectionCase>& p) {
+                           return std::string(p.param.name);
+                         });
 
 TEST_F(VelkPartnerLoginTest, AMissingKeyIsLoggedAndTheFlowGoesOnWithAnEmptyValue) {
   WriteConfig("[QQ]\nother=1\n[WeChat]\nApp_ID=wx-app-5\n");
@@ -508,6 +510,24 @@ TEST_F(VelkPartnerLoginTest, AMissingKeyIsLoggedAndTheFlowGoesOnWithAnEmptyValue
   EXPECT_TRUE(log_.Contains("Load WeChat config error: no key App_Secret"));
   EXPECT_EQ(client_.wechatParam->app_id, "wx-app-5");
   EXPECT_EQ(client_.wechatParam->universal_link, "");
+}
+
+TEST_F(VelkPartnerLoginTest, TheDesktopQQStandInRefusesUntilAnswersAreChosen) {
+  auto desktop = std::make_shared<Engine::DesktopPlatformBridge>();
+  Engine::PlatformBridge::Install(desktop);
+  client_.QQLogin(Record(), url_);
+  Finish();
+  ASSERT_EQ(results_.size(), 1u);
+  ExpectPartnerFailure(results_[0], "QQ_login", ResultStatus::ThirdPartyError);
+  EXPECT_TRUE(log_.Contains("QQLogin  getMe error: no QQ client on this machine"));
+
+  desktop->SetQQAnswers(kQQLogin, kQQProfile);
+  results_.clear();
+  client_.QQLogin(Record(), url_);
+  Finish();
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0].status, ResultStatus::Ok);
+  EXPECT_EQ(Requests("/login").at(0)["from_id"], "qq-open-1");
 }
 
 TEST_F(VelkPartnerLoginTest, TwitterAndPortalKindsAreNotTakenHere) {
