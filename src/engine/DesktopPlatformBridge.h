@@ -29,6 +29,12 @@
 //                              installation and kept in the preferences
 //                              ("DesktopPushToken"); unSubscribe answers
 //                              nothing
+//   the QQ plug-in             a stand-in with no QQ client: getInst and
+//                              doLogout succeed; doLogin and getUserInfo
+//                              answer the texts chosen with SetQQAnswers by
+//                              SendMessage to "VelkObject" (a later frame),
+//                              at first {"Error":"no QQ client on this
+//                              machine"}
 //   getAndroidRootPath         the user's data home: $XDG_DATA_HOME, else
 //                              $HOME/.local/share (each only when absolute),
 //                              else "" (no storage root)
@@ -49,6 +55,7 @@
 //                              that tests act as user and page)
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/DesktopWebview.h"
@@ -91,6 +98,18 @@ class DesktopPlatformBridge : public PlatformBridge {
   void gcmRegister() override;
   void unSubscribe(std::string_view, std::string_view) override {}
 
+  // QQ login plug-in
+  void SetQQAnswers(std::string login, std::string userInfo) {
+    qqLoginAnswer_ = std::move(login);
+    qqUserInfoAnswer_ = std::move(userInfo);
+  }
+  void qqGetInst() override {}
+  void qqDoLogin(std::string_view, std::string_view) override {
+    SendMessage("VelkObject", "LoginCallback", qqLoginAnswer_);
+  }
+  void qqGetUserInfo() override { SendMessage("VelkObject", "UserInfoCallback", qqUserInfoAnswer_); }
+  void qqDoLogout() override {}
+
   std::string DeviceUniqueIdentifier() override;
   std::string DeviceModel() override;
   std::string SystemLanguage() override;
@@ -123,6 +142,9 @@ class DesktopPlatformBridge : public PlatformBridge {
   std::string processPushToken_;
   // Web view
   DesktopWebview webview_;
+  // QQ login plug-in
+  std::string qqLoginAnswer_ = R"({"Error":"no QQ client on this machine"})";
+  std::string qqUserInfoAnswer_ = R"({"Error":"no QQ client on this machine"})";
 };
 
 }  // namespace Engine

@@ -114,6 +114,14 @@ class PlatformBridge {
   virtual void webviewSetBackgroundImage() = 0;
   virtual void webviewLoadURL(std::string_view url, std::string_view closeUrl) = 0;
   virtual void openWebviewActivity(std::string_view url, std::string_view data, std::string_view urlOnBackPressed) = 0;
+  // QQ login plug-in "com.dovra.QQ.QQLoginPlugin": its instance ("getInst",
+  // raises when the class is missing) and its operations; "doLogin" and
+  // "getUserInfo" answer later by SendMessage to "VelkObject"
+  // ("LoginCallback", "UserInfoCallback") with a JSON text.
+  virtual void qqGetInst() = 0;
+  virtual void qqDoLogin(std::string_view appId, std::string_view scope) = 0;
+  virtual void qqGetUserInfo() = 0;
+  virtual void qqDoLogout() = 0;
 
   // The engine's device facts.
   virtual std::string DeviceUniqueIdentifier() = 0;

@@ -326,10 +326,57 @@ class VelkClient {
   static PemmoraPlayerLoginData LoadPemmoraPlayerData();
   void SavePemmoraPlayerData() const;
 
+  // Partner logins (VelkPartnerLogin.cpp; the records in PartnerLoginParams.h).
+  class ThirdPartyLoginInputParam;
+  class FacebookLoginParam;
+  class TwitterLoginParam;
+  class QQLoginParam;
+  class TencentLoginParam;
+  class WeChatLoginParam;
+  class QQLoginMonitor;
+  class WeChatLoginMonitor;
+  class PartnerLoginProvider;
+  // The continuation of a partner flow once its identity is complete:
+  // (callback, base URL, login source, partner id, partner token, time-out,
+  // extra local data); VelkLogin or VelkBind.
+  using VelkLoginOrBindScheme =
+      std::function<void(VelkCallback callback, std::string_view gameUrl, std::string_view fromType,
+                         std::string_view fromId, std::string_view fromToken, float timeout,
+                         std::optional<Json> extraLocalData)>;
+  VelkLoginOrBindScheme LoginScheme();
+  VelkLoginOrBindScheme BindScheme();
+  // The request of the latest partner flow (an ended one at first).
+  std::shared_ptr<ThirdPartyLoginInputParam> lastThirdPartyLoginInputParameter = NewInputParam();
+  std::shared_ptr<FacebookLoginParam> facebookParam;
+  std::shared_ptr<TwitterLoginParam> twitterParam;
+  std::shared_ptr<QQLoginParam> QQParam;
+  std::shared_ptr<TencentLoginParam> TencentParam;
+  std::shared_ptr<WeChatLoginParam> wechatParam;
+  // The providers of the partners that have no plug-in here; none at first.
+  std::shared_ptr<PartnerLoginProvider> facebookProvider;
+  std::shared_ptr<PartnerLoginProvider> wechatProvider;
+  void QQLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+               std::optional<Json> extraLocalData = std::nullopt);
+  void QQBind(VelkCallback callback, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
+  void TencentLogin(VelkCallback callback, std::string_view gameUrl, const Json& tencentParams,
+                    float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
+  void WeChatLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+                   std::optional<Json> extraLocalData = std::nullopt, const LoginParams& kargs = {});
+  void WeChatBind(VelkCallback callback, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
+  void FacebookLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+                     std::optional<Json> extraLocalData = std::nullopt);
+  void FacebookBind(VelkCallback callback, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
+  void QQLogout();
+  void WeChatShareWebSite(std::string_view appID, std::string_view url, std::string_view title,
+                          std::string_view desc, std::string_view iconName, int32_t type);
+  // Makes the request the latest one and ends the flow still waiting, whose
+  // caller hears ThirdPartyCancel; the new flow then waits.
+  void BeginPartnerFlow(const std::shared_ptr<ThirdPartyLoginInputParam>& request);
+
  private:
   friend struct LoginFlows;
-  // The partner kinds of Login, Bind and Logout: false while no partner
-  // login is built in, so the kind is reported as unknown.
+  // The partner kinds of Login, Bind and Logout: false for a kind with no
+  // partner login here, which is then reported as unknown.
   bool PartnerLogin(VelkCallback& callback, std::string_view gameUrl, LoginType loginType, const LoginParams& params,
                     float timeout, std::optional<Json>& extraLocalData);
   bool PartnerBind(VelkCallback& callback, BindType bindType, float timeout, std::optional<Json>& extraLocalData);
@@ -343,6 +390,17 @@ class VelkClient {
   // exchange that is never sent).
   friend struct PortalFlows;
   void CallWithoutPortalIdentity(const VelkCallback& callback, ResultStatus status, std::string_view url) const;
+  // Partner logins
+  static std::shared_ptr<ThirdPartyLoginInputParam> NewInputParam();
+  std::shared_ptr<ThirdPartyLoginInputParam> MakeRequest(std::string velkType, VelkCallback callback,
+                                                         std::string_view gameUrl, float timeout,
+                                                         std::optional<Json> extraLocalData,
+                                                         VelkLoginOrBindScheme loginOrBind);
+  void StartQQ(const std::shared_ptr<ThirdPartyLoginInputParam>& request);
+  void StartProvided(const std::shared_ptr<ThirdPartyLoginInputParam>& request, bool wechat);
+  std::shared_ptr<ThirdPartyLoginInputParam> waitingPartnerFlow_;
+  bool hasQQPlugin_ = false;
+  uint64_t qqPluginGeneration_ = 0;
 
   // What outlives the client for its running routines.
   struct Shared {

@@ -478,14 +478,8 @@ void VelkClient::Login(VelkCallback callback, std::string_view gameUrl, LoginTyp
   }
 }
 
-// The partner logins (Facebook, Twitter, QQ, WeChat, Tencent) and the
-// portal account (Dovra) take their kinds here once they are built in.
-bool VelkClient::PartnerLogin(VelkCallback&, std::string_view, LoginType, const LoginParams&, float,
-                              std::optional<Json>&) {
-  return false;
-}
-bool VelkClient::PartnerBind(VelkCallback&, BindType, float, std::optional<Json>&) { return false; }
-void VelkClient::PartnerLogout() {}
+// The partner kinds (PartnerLogin, PartnerBind, PartnerLogout) live in
+// VelkPartnerLogin.cpp.
 
 void VelkClient::GuestLogin(VelkCallback callback, std::string_view gameUrl, float timeout,
                             std::optional<Json> extraLocalData) {

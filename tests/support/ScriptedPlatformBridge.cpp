@@ -102,6 +102,18 @@ void ScriptedPlatformBridge::gcmRegister() { PluginCall("GCMPlugin.register", "G
 void ScriptedPlatformBridge::unSubscribe(std::string_view token, std::string_view topics) {
   PluginCall("GCMPlugin.unSubscribe", {}, std::string(token) + ", " + std::string(topics));
 }
+// QQ login plug-in
+void ScriptedPlatformBridge::qqGetInst() { Take("QQLoginPlugin.getInst"); }
+void ScriptedPlatformBridge::qqDoLogin(std::string_view appId, std::string_view scope) {
+  const std::optional<std::string> answer =
+      Take("QQLoginPlugin.doLogin", std::string(appId) + ", " + std::string(scope));
+  if (answer) Engine::PlatformBridge::SendMessage("VelkObject", "LoginCallback", *answer);
+}
+void ScriptedPlatformBridge::qqGetUserInfo() {
+  const std::optional<std::string> answer = Take("QQLoginPlugin.getUserInfo");
+  if (answer) Engine::PlatformBridge::SendMessage("VelkObject", "UserInfoCallback", *answer);
+}
+void ScriptedPlatformBridge::qqDoLogout() { Take("QQLoginPlugin.doLogout"); }
 std::string ScriptedPlatformBridge::GetClibPost() { return Take("GetClibPost").value_or(""); }
 std::string ScriptedPlatformBridge::GetAPINumber() { return Take("GetAPINumber").value_or(""); }
 

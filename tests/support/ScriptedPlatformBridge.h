@@ -23,6 +23,10 @@
 // "webview.setBackgroundImage", "webview.loadURL" and
 // "openWebviewActivity"; they succeed unless scripted otherwise and report
 // nothing (a test sends the reports itself).
+// The QQ plug-in's calls are "QQLoginPlugin.getInst", "QQLoginPlugin.doLogin",
+// "QQLoginPlugin.getUserInfo" and "QQLoginPlugin.doLogout"; the value
+// scripted for "doLogin" or "getUserInfo" is its answer text, sent to
+// "VelkObject" as "LoginCallback" or "UserInfoCallback".
 
 #include <map>
 #include <string>
@@ -71,6 +75,11 @@ class ScriptedPlatformBridge : public Engine::PlatformBridge {
   void initGCM(std::string_view senderId, std::string_view topics) override;
   void gcmRegister() override;
   void unSubscribe(std::string_view token, std::string_view topics) override;
+  // QQ login plug-in
+  void qqGetInst() override;
+  void qqDoLogin(std::string_view appId, std::string_view scope) override;
+  void qqGetUserInfo() override;
+  void qqDoLogout() override;
   std::string getAndroidRootPath() override;
   std::string DeviceUniqueIdentifier() override;
   std::string DeviceModel() override;
