@@ -6,9 +6,9 @@
 //
 // Reports the median frame and CPU time, our own collect-and-batch time,
 // the draw calls, the heap allocations of a warm frame, the texture and
-// buffer memory and a hash of the last frame's pixels (the same on every
-// run; "(changing)" says the picture moves from frame to frame, as the
-// needle swings and the aim line's dashes scroll).
+// buffer memory and a hash of the pixels of the first frame after the warm
+// ones (the picture moves from frame to frame, as the needle swings and the
+// aim line's dashes scroll, so a later frame depends on the repetitions).
 //
 //   LP_NUM_THREADS=0 taskset -c 0 build/gcc-O2/bench/practice_bench
 
@@ -72,6 +72,8 @@ void BM_PracticeTableFrame(benchmark::State& state) {
     host->Frame();
     r.Finish();
   }
+  // The picture at a fixed frame of the fixed clock: the same on every run.
+  const std::uint64_t hash = FrameHash(r);
   std::vector<double> frames, cpu;
   frames.reserve(4096);
   cpu.reserve(4096);
@@ -93,9 +95,6 @@ void BM_PracticeTableFrame(benchmark::State& state) {
   host->Frame();
   r.Finish();
   const long allocations = TestSupport::AllocationCount() - before;
-  const std::uint64_t hashBefore = FrameHash(r);
-  host->Frame();
-  r.Finish();
   const auto& st = r.LastStats();
   state.counters["median_ms"] = frames[frames.size() / 2];
   state.counters["median_cpu_ms"] = cpu[cpu.size() / 2];
@@ -104,7 +103,7 @@ void BM_PracticeTableFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(allocations);
   state.counters["texture_MB"] = static_cast<double>(st.textureBytes) / 1048576.0;
   state.counters["buffer_MB"] = static_cast<double>(st.bufferBytes) / 1048576.0;
-  state.SetLabel("frame hash " + std::to_string(FrameHash(r)) + (hashBefore == FrameHash(r) ? "" : " (changing)") +
+  state.SetLabel("frame hash " + std::to_string(hash) +
                  ", driver " + Engine::Window::DriverName());
   match.reset();
   runtime.reset();
