@@ -374,6 +374,7 @@ class VelkClient {
   void BeginPartnerFlow(const std::shared_ptr<ThirdPartyLoginInputParam>& request);
 
  private:
+  friend struct LoginSteps;
   friend struct LoginFlows;
   // The partner kinds of Login, Bind and Logout: false for a kind with no
   // partner login here, which is then reported as unknown.

@@ -42,6 +42,7 @@
 #include "engine/PlatformBridge.h"
 #include "engine/Preferences.h"
 #include "sdk/DeviceIdentityFile.h"
+#include "sdk/LoginSteps.h"
 #include "sdk/ThirdPartyLoginResultParam.h"
 #include "sdk/VelkClient.h"
 #include "sdk/VelkDebug.h"
@@ -59,7 +60,9 @@ using Json = VelkClient::Json;
 using ResultStatus = VelkClient::ResultStatus;
 using VelkCallback = VelkClient::VelkCallback;
 using Watched::Exchange;
-using Life = std::weak_ptr<VelkClient*>;
+using Life = LoginSteps::Life;
+constexpr auto& Step = LoginSteps::Step;
+constexpr auto& StepExtra = LoginSteps::StepExtra;
 
 constexpr std::string_view kFromTypeKey = "VelkFromType";
 constexpr std::string_view kFromIdKey = "VelkFromId";
@@ -73,20 +76,6 @@ constexpr std::string_view kEncryptKeyKey = "encryptKey";
 constexpr std::string_view kFolderName = "Velk";
 constexpr std::string_view kFileName = "VelkData.dat";
 
-VelkClient* Lock(const Life& life) {
-  const std::shared_ptr<VelkClient*> self = life.lock();
-  return self ? *self : nullptr;
-}
-
-// The step's extra data to send, when there is any: a non-empty object with
-// "OpenID" added.
-std::optional<Json> StepExtra(const Json& extra, std::string_view fromId) {
-  if (!extra.is_object() || extra.empty()) return std::nullopt;
-  Json sent = extra;
-  sent["OpenID"] = VelkUtility::StringToUTF8(fromId);
-  return sent;
-}
-
 // What the login routine carries from its start to its one callback.
 struct LoginArgs {
   VelkCallback callback;
@@ -99,67 +88,10 @@ struct LoginArgs {
   std::optional<Json> authExtra;
 };
 
-Exchange Step(std::shared_ptr<VelkConnModule> conn, std::string kind, std::string sn, float timeout,
-              const VelkCallback& callback, const std::optional<Json>& extraLocalData) {
-  Exchange x;
-  x.conn = std::move(conn);
-  x.velkType = std::move(kind);
-  x.sn = std::move(sn);
-  x.timeout = timeout;
-  x.callback = callback;
-  x.extraLocalData = extraLocalData;
-  return x;
-}
-
 }  // namespace
 
 // The routines, with the client's private fields at hand.
-struct LoginFlows {
-  static std::shared_ptr<VelkConnModule> Post(VelkClient& client, const char* path, const Json& request) {
-    return std::make_shared<VelkConnModule>(client.gameUrl_ + path, client.encodeRequest(request), client.jsonHeader);
-  }
-
-  // The key step of a login or resume: true with the key stored.
-  static bool TakeKey(const Life& life, const Exchange& x) {
-    if (!x.conn->error().empty() || x.conn->text().empty()) {
-      Watched::Call(x, ResultStatus::NetworkError, std::nullopt);
-      return false;
-    }
-    VelkClient* client = Lock(life);
-    if (client == nullptr) {
-      Watched::Call(x, ResultStatus::NetworkError, std::nullopt);
-      return false;
-    }
-    client->shared_->velkKey = x.conn->text();
-    return true;
-  }
-
-  // The decoded reply of a POST step, or nothing after its NetworkError.
-  static std::optional<Json> TakeReply(const Life& life, const Exchange& x) {
-    std::optional<Json> reply;
-    if (x.conn->error().empty()) reply = Watched::DecodeOrLog(x.conn->text());
-    if (!reply || Lock(life) == nullptr) {
-      Watched::Call(x, ResultStatus::NetworkError, std::nullopt);
-      return std::nullopt;
-    }
-    return reply;
-  }
-
-  // The "auth" reply: true with the platform id and token set; otherwise
-  // its NetworkError with the reply.
-  static bool TakeAuth(VelkClient& client, const Exchange& x, const Json& reply) {
-    std::string velkId = Wire::MemberText(reply, "velk_id");
-    std::string velkToken = Wire::MemberText(reply, "velk_token");
-    if (velkId.empty() || velkToken.empty()) {
-      VelkDebug::LogError("auth fail: the reply names no platform id and token");
-      Watched::Call(x, ResultStatus::NetworkError, reply);
-      return false;
-    }
-    client.velkId_ = std::move(velkId);
-    client.velkToken_ = std::move(velkToken);
-    return true;
-  }
-
+struct LoginFlows : LoginSteps {
   static Engine::Routine LoginRoutine(Life life, Exchange key, LoginArgs args) {
     {
       const Watched::Watch watch = Watched::StartWatched(key);

@@ -37,6 +37,7 @@
 #include "engine/PlatformBridge.h"
 #include "engine/Routine.h"
 #include "sdk/LoginConfig.h"
+#include "sdk/LoginSteps.h"
 #include "sdk/PartnerLoginParams.h"
 #include "sdk/PartnerLoginProvider.h"
 #include "sdk/QQLoginMonitor.h"
@@ -55,14 +56,11 @@ using Json = VelkClient::Json;
 using ResultStatus = VelkClient::ResultStatus;
 using Request = std::shared_ptr<VelkClient::ThirdPartyLoginInputParam>;
 using Provider = VelkClient::PartnerLoginProvider;
-using Life = std::weak_ptr<VelkClient*>;
+using Life = LoginSteps::Life;
 
 constexpr std::string_view kQQScopeKey = "QQ_login_scope";
 
-VelkClient* Lock(const Life& life) {
-  const std::shared_ptr<VelkClient*> self = life.lock();
-  return self ? *self : nullptr;
-}
+constexpr auto& Lock = LoginSteps::Lock;
 
 const LoginConfig::Section& RequireSection(std::string_view name, std::string_view failMessage) {
   const LoginConfig::Sections& sections = LoginConfig::Get();

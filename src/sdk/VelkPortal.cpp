@@ -31,6 +31,7 @@
 // No log line carries a password, its hash or a portal token.
 
 #include "engine/Preferences.h"
+#include "sdk/LoginSteps.h"
 #include "sdk/PemmoraLoginPage.h"
 #include "sdk/ThirdPartyLoginResultParam.h"
 #include "sdk/VelkClient.h"
@@ -49,39 +50,16 @@ using Json = VelkClient::Json;
 using ResultStatus = VelkClient::ResultStatus;
 using VelkCallback = VelkClient::VelkCallback;
 using Watched::Exchange;
-using Life = std::weak_ptr<VelkClient*>;
+using Life = LoginSteps::Life;
+constexpr auto& Lock = LoginSteps::Lock;
+constexpr auto& Step = LoginSteps::Step;
+constexpr auto& StepExtra = LoginSteps::StepExtra;
 
 constexpr std::string_view kPemmoraIdKey = "PemmoraId";
 constexpr std::string_view kPemmoraTokenKey = "PemmoraToken";
 constexpr std::string_view kPemmoraLoginTypeKey = "PemmoraLoginType";
 constexpr const char* kKeySn = "-100";
 constexpr const char* kRegisterSn = "-104";
-
-VelkClient* Lock(const Life& life) {
-  const std::shared_ptr<VelkClient*> self = life.lock();
-  return self ? *self : nullptr;
-}
-
-Exchange Step(std::shared_ptr<VelkConnModule> conn, std::string kind, std::string sn, float timeout,
-              const VelkCallback& callback, const std::optional<Json>& extraLocalData) {
-  Exchange x;
-  x.conn = std::move(conn);
-  x.velkType = std::move(kind);
-  x.sn = std::move(sn);
-  x.timeout = timeout;
-  x.callback = callback;
-  x.extraLocalData = extraLocalData;
-  return x;
-}
-
-// The step's extra data to send, when there is any: a non-empty object with
-// "OpenID" added.
-std::optional<Json> StepExtra(const Json& extra, std::string_view fromId) {
-  if (!extra.is_object() || extra.empty()) return std::nullopt;
-  Json sent = extra;
-  sent["OpenID"] = VelkUtility::StringToUTF8(fromId);
-  return sent;
-}
 
 // The portal login's source for a portal login type.
 std::string CompoundSource(std::string_view loginType) {
@@ -106,33 +84,7 @@ struct PortalArgs {
 
 }  // namespace
 
-struct PortalFlows {
-  static std::shared_ptr<VelkConnModule> Post(VelkClient& client, const char* path, const Json& request) {
-    return std::make_shared<VelkConnModule>(client.gameUrl_ + path, client.encodeRequest(request), client.jsonHeader);
-  }
-
-  // Waits for the watched step; false when the routine ends (its time-out
-  // was the step's result).
-  static bool TakeKey(const Life& life, const Exchange& x) {
-    VelkClient* client = Lock(life);
-    if (!x.conn->error().empty() || x.conn->text().empty() || client == nullptr) {
-      Watched::Call(x, ResultStatus::NetworkError, std::nullopt);
-      return false;
-    }
-    client->shared_->velkKey = x.conn->text();
-    return true;
-  }
-
-  static std::optional<Json> TakeReply(const Life& life, const Exchange& x) {
-    std::optional<Json> reply;
-    if (x.conn->error().empty()) reply = Watched::DecodeOrLog(x.conn->text());
-    if (!reply || Lock(life) == nullptr) {
-      Watched::Call(x, ResultStatus::NetworkError, std::nullopt);
-      return std::nullopt;
-    }
-    return reply;
-  }
-
+struct PortalFlows : LoginSteps {
   static Engine::Routine RegisterRoutine(Life life, Exchange key, Json request) {
     {
       const Watched::Watch watch = Watched::StartWatched(key);
@@ -215,15 +167,7 @@ struct PortalFlows {
     const std::optional<Json> reply = TakeReply(life, auth);
     if (!reply) co_return;
     VelkClient& client = *Lock(life);
-    std::string velkId = Wire::MemberText(*reply, "velk_id");
-    std::string velkToken = Wire::MemberText(*reply, "velk_token");
-    if (velkId.empty() || velkToken.empty()) {
-      VelkDebug::LogError("auth fail: the reply names no platform id and token");
-      Watched::Call(auth, ResultStatus::NetworkError, reply);
-      co_return;
-    }
-    client.velkId_ = std::move(velkId);
-    client.velkToken_ = std::move(velkToken);
+    if (!TakeAuth(client, auth, *reply)) co_return;
     client.fromType_ = args.fromType;
     if (args.fromType == "guest") {
       client.fromId_ = client.autoId_;
