@@ -20,6 +20,22 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
   target_compile_options(project_options INTERFACE -msse2 -mfpmath=sse)
 endif()
 
+# How much debug information the project's own code carries, over what the
+# build type gives: "" (the build type's), "lines" (-g1: line tables, enough
+# for the sanitizers' and a debugger's stack traces) or "none" (-g0). Full
+# debug information is nine tenths of a build folder (about 9 GB of the 10 of
+# a full -O2 build); the test command, which builds nine configurations,
+# keeps line tables in the sanitizer builds and none elsewhere.
+set(PROJECT_DEBUG_INFO "" CACHE STRING "Debug information: \"\" (the build type's), lines or none")
+set_property(CACHE PROJECT_DEBUG_INFO PROPERTY STRINGS "" lines none)
+if(PROJECT_DEBUG_INFO STREQUAL "lines")
+  target_compile_options(project_options INTERFACE -g1)
+elseif(PROJECT_DEBUG_INFO STREQUAL "none")
+  target_compile_options(project_options INTERFACE -g0)
+elseif(NOT PROJECT_DEBUG_INFO STREQUAL "")
+  message(FATAL_ERROR "PROJECT_DEBUG_INFO must be empty, lines or none (not ${PROJECT_DEBUG_INFO})")
+endif()
+
 if(PROJECT_WARNINGS_AS_ERRORS)
   target_compile_options(project_options INTERFACE -Werror)
 endif()

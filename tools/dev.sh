@@ -15,6 +15,16 @@
 # fuzz: the libFuzzer targets, each replaying its seed corpus and then
 # fuzzing for a few seconds; tools/fuzz.sh runs them for long)
 # e.g. TEST_CONFIGS=sanitize bash tools/dev.sh test
+#
+# The -O0, -O3 and clang -O0 configurations build the simulation layers and
+# their tests only (as aarch64 does): they are there to show that the table
+# gives the same bits at every optimisation level, and the layers above it
+# are built and tested by gcc-O2, clang-O2, sanitize and tsan.
+# The test builds carry no debug information but the sanitizer builds' line
+# tables (PROJECT_DEBUG_INFO). A configuration's build folder is removed once
+# its tests pass when the disk has less than TEST_KEEP_FREE_GB (default 40)
+# gigabytes free, so that one folder at a time fills a small disk;
+# TEST_KEEP_BUILDS=1 keeps every folder, TEST_KEEP_BUILDS=0 removes every one.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -63,7 +73,7 @@ configure_and_build_aarch64() {
   cmake --build build/host-tools -j "$jobs" --target lutgen
   cmake -S . -B build/aarch64 -G Ninja --toolchain "$root/cmake/toolchains/aarch64-linux-gnu.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_SIMULATION_ONLY=ON -DPROJECT_WARNINGS_AS_ERRORS=ON \
-    -DFIXMATH_LUTGEN="$root/build/host-tools/tools/lutgen"
+    -DPROJECT_DEBUG_INFO=none -DFIXMATH_LUTGEN="$root/build/host-tools/tools/lutgen"
   cmake --build build/aarch64 -j "$jobs"
 }
 
@@ -74,7 +84,8 @@ configure_and_build_tsan() {
   local werror=()
   [ "${BUILD_WERROR:-0}" = 1 ] && werror=(-DPROJECT_WARNINGS_AS_ERRORS=ON)
   cmake -S . -B build/tsan -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_TSAN=ON -DPROJECT_BUILD_BENCH=OFF "${werror[@]}"
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_DEBUG_INFO=lines -DPROJECT_TSAN=ON -DPROJECT_BUILD_BENCH=OFF \
+    "${werror[@]}"
   local targets
   mapfile -t targets < <(grep -v '^$' build/tsan/tsan_test_targets.txt)
   cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
@@ -85,6 +96,24 @@ configure_and_build_tsan() {
 # qemu-aarch64 without a binfmt registration (the kernel cannot exec an arm64
 # binary). These run in every native configuration.
 aarch64_excluded='^ClickLogStartUpTest\.'
+
+# The free space, in whole gigabytes, of the disk holding the build folders.
+free_gb() {
+  df -P -k "$root/build" | awk 'NR == 2 { print int($4 / 1048576) }'
+}
+
+# remove_build_after <config> <folder...>: drop a passed configuration's
+# build folders when the disk is short (see TEST_KEEP_BUILDS above).
+remove_build_after() {
+  local name=$1; shift
+  local keep=${TEST_KEEP_BUILDS:-} free
+  free=$(free_gb)
+  if [ "$keep" = 1 ]; then return 0; fi
+  if [ "$keep" = 0 ] || [ "$free" -lt "${TEST_KEEP_FREE_GB:-40}" ]; then
+    echo "== [$name] removing $* ($free GB free)"
+    rm -rf "$@"
+  fi
+}
 
 run_tests_in() {
   local name=$1 dir=$2; shift 2
@@ -114,20 +143,24 @@ cmd_test() {
   install_missing
   export BUILD_WERROR=1
   local configs=${TEST_CONFIGS:-"gcc-O2 gcc-O0 gcc-Release clang-O2 clang-O0 sanitize tsan aarch64 fuzz"} c
+  local nodebug=-DPROJECT_DEBUG_INFO=none simonly=-DPROJECT_SIMULATION_ONLY=ON
+  local started=$SECONDS
+  mkdir -p build
   for c in $configs; do
     echo "== [$c] configuring and building"
     case $c in
-      gcc-O2)   configure_and_build build/gcc-O2   gcc   g++     RelWithDebInfo ;;
-      gcc-O0)   configure_and_build build/gcc-O0   gcc   g++     Debug -DPROJECT_BUILD_BENCH=OFF ;;
+      gcc-O2)   configure_and_build build/gcc-O2   gcc   g++     RelWithDebInfo $nodebug ;;
+      gcc-O0)   configure_and_build build/gcc-O0   gcc   g++     Debug $nodebug $simonly ;;
       # -O3, the optimisation level a user's plain Release build ships with
-      gcc-Release) configure_and_build build/gcc-Release gcc g++  Release -DPROJECT_BUILD_BENCH=OFF ;;
-      clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo ;;
-      clang-O0) configure_and_build build/clang-O0 clang clang++ Debug -DPROJECT_BUILD_BENCH=OFF ;;
-      sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
+      gcc-Release) configure_and_build build/gcc-Release gcc g++  Release $nodebug $simonly ;;
+      clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo $nodebug ;;
+      clang-O0) configure_and_build build/clang-O0 clang clang++ Debug $nodebug $simonly ;;
+      sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_DEBUG_INFO=lines \
+                  -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
       tsan)     configure_and_build_tsan ;;
       aarch64)  configure_and_build_aarch64 ;;
-      fuzz)     configure_and_build build/fuzz clang clang++ RelWithDebInfo -DPROJECT_FUZZ=ON \
-                  -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF ;;
+      fuzz)     configure_and_build build/fuzz clang clang++ RelWithDebInfo -DPROJECT_DEBUG_INFO=lines \
+                  -DPROJECT_FUZZ=ON -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF ;;
       *) echo "unknown test configuration: $c" >&2; exit 2 ;;
     esac
     if [ "$c" = sanitize ]; then
@@ -145,8 +178,14 @@ cmd_test() {
     else
       run_tests_in "$c" "build/$c"
     fi
+    echo "== [$c] passed ($((SECONDS - started)) s since the start)"
+    if [ "$c" = aarch64 ]; then
+      remove_build_after "$c" build/aarch64 build/host-tools
+    else
+      remove_build_after "$c" "build/$c"
+    fi
   done
-  echo "== all test configurations passed: $configs"
+  echo "== all test configurations passed: $configs ($((SECONDS - started)) s)"
 }
 
 case ${1:-} in
