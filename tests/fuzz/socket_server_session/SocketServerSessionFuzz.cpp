@@ -2,7 +2,9 @@
 // authorisation: the input is lines of messages. Whatever they hold, the
 // session answers nothing but "auth" before it is authorised, every answer
 // has "ret" = the request's "cmd" and "sn" = its "sn", and no answer carries
-// the token.
+// the token. "ret" is the request's own command echoed, so a request whose
+// command holds the token's text gets it back there: the token is looked for
+// in the rest of the answer.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       FUZZ_CHECK(!outcome.bad);
       if (!before) FUZZ_CHECK(outcome.cmd == "auth");
       FUZZ_CHECK((*outcome.reply)["ret"] == outcome.cmd);
-      const std::string text = Velk::Wire::JsonText(*outcome.reply);
+      Velk::Wire::Json rest = *outcome.reply;
+      rest.erase("ret");
+      const std::string text = Velk::Wire::JsonText(rest);
       FUZZ_CHECK(text.find(token) == std::string::npos);
       (void)session.Encode(*outcome.reply);
     }
