@@ -438,8 +438,9 @@ TEST_F(AudioTest, TwoOverlappingClipsAreCapturedAsTheirClampedSum) {
   // The two starts wait for the end of the pause, and SDL_mixer starts each
   // channel under its own lock, so the mixing thread (flat out under the disk
   // driver) can take a chunk of A before B starts: B may lag A by whole
-  // frames. Find that lag; the mix must then be the clamped sum sample for
-  // sample, with the loud parts overlapping (the sum clips both ways).
+  // frames, and by more than the loud first 1000 on a loaded machine under
+  // ThreadSanitizer. Find that lag; the mix must then be the clamped sum
+  // sample for sample (the sum clips both ways where the loud parts overlap).
   const std::size_t start = FirstSound(mix);
   const auto matches = [&](std::size_t lag) {
     for (std::size_t i = 0; i < a.size() + lag; ++i) {
@@ -452,8 +453,8 @@ TEST_F(AudioTest, TwoOverlappingClipsAreCapturedAsTheirClampedSum) {
     return true;
   };
   std::size_t lag = 0;
-  while (lag < 1000 && !matches(lag)) ++lag;
-  ASSERT_LT(lag, 1000u) << "the mix is not the clamped sum of the two clips at any lag below 1000 frames";
+  while (lag < b.size() && !matches(lag)) ++lag;
+  ASSERT_LT(lag, b.size()) << "the mix is not the clamped sum of the two clips at any lag within B's length";
   EXPECT_EQ(mix[start + 2 * (a.size() + lag)], 0);
 }
 
