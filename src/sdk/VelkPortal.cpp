@@ -11,6 +11,11 @@
 // step is a watched exchange that takes only its own record off the time-out
 // monitor, so two registrations at once each end in one callback.
 //
+// A portal login of the Facebook kind first runs the partner login's
+// Facebook flow, which continues with the portal login of the Facebook
+// identity (the source "pemmora_facebook", the Facebook id and token as
+// "thirdId" and "thirdToken").
+//
 // The portal login is the login routine with the portal "login" object
 // (the compound source, the portal id and token, the partner's "thirdId" and
 // "thirdToken"). A login reply with "status" 1 is a refusal: its
@@ -285,15 +290,23 @@ void VelkClient::PemmoraLogin(VelkCallback callback, std::string_view gameUrl, f
   }
   if (pemmoraLoginType_ == "facebook") {
     // The Facebook step: the partner login's Facebook flow, through its
-    // provider, continues with PemmoraLoginCallback (source "facebook", the
-    // Facebook id and token, this time-out and extra local data). Until a
-    // Facebook flow takes the kind, the step ends here with the partner
-    // login's answer for a missing provider.
-    LoginParams params;
-    if (PartnerLogin(callback, gameUrl, LoginType::Facebook, params, timeout, extraLocalData)) return;
-    VelkDebug::LogWarning("PemmoraLogin: no Facebook provider is installed");
-    callback("facebook_login", ResultStatus::ThirdPartyError, std::nullopt, "-104",
-             std::make_shared<VelkConnModule>(std::string(gameUrl)), extraLocalData);
+    // provider, continues with PemmoraLoginCallback with the source
+    // "facebook" (the portal's kind of account, whatever source the provider
+    // would choose for a plain login), the Facebook id and token, this
+    // time-out and extra local data. Its failures are the partner login's
+    // ("facebook_login", "-104"; without a provider ThirdPartyError after a
+    // frame).
+    const Life life = self_;
+    VelkLoginOrBindScheme portal = [life](VelkCallback c, std::string_view url, std::string_view,
+                                          std::string_view fromId, std::string_view fromToken, float t,
+                                          std::optional<Json> x) {
+      VelkClient* client = Lock(life);
+      if (client == nullptr) throw VelkException("the client is gone");
+      client->PemmoraLoginCallback(std::move(c), url, "facebook", fromId, fromToken, t, std::move(x));
+    };
+    StartProvided(MakeRequest("facebook_login", std::move(callback), gameUrl, timeout, std::move(extraLocalData),
+                              std::move(portal)),
+                  false);
     return;
   }
   VelkDebug::LogError("PemmoraLogin fail: unknown portal login type \"" + pemmoraLoginType_ + "\"");

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "FakePartnerProvider.h"
 #include "HttpClientFixture.h"
 #include "engine/Preferences.h"
+#include "sdk/PartnerLoginParams.h"
 #include "sdk/PemmoraLoginPage.h"
 #include "sdk/VelkException.h"
 
@@ -27,6 +29,7 @@ constexpr const char* kNewPassword = "pw-of-ada-2";
 constexpr const char* kPortalId = "portal-7";
 constexpr const char* kPortalToken = "ptoken-of-portal-7";
 constexpr const char* kPageUrl = "https://portal.example/login";
+constexpr const char* kFacebookToken = "fb-token-of-user-3";
 
 // The portal page as the test plays it: the page it shows, and what it posts.
 class FakePortalPage : public Velk::PemmoraLoginPage::Host {
@@ -74,6 +77,7 @@ class VelkPortalTest : public SdkTest::HttpClientFixture {
                                         kNewPassword,
                                         kPortalToken,
                                         "ptoken-of-portal-8",
+                                        kFacebookToken,
                                         VelkClient::PasswordHash(std::string(kPassword)),
                                         VelkClient::PasswordHash(std::string(kNewPassword)),
                                         VelkClient::PasswordHash(std::string("wrong-pw"))};
@@ -442,6 +446,85 @@ TEST_F(VelkPortalTest, AFacebookPortalLoginWithoutAProviderEndsOnceWithThirdPart
   EXPECT_EQ(results_[0].status, ResultStatus::ThirdPartyError);
   EXPECT_TRUE(server_->ReceivedRequests().empty());
 }
+
+struct FacebookPortalCase {
+  const char* name;
+  std::string providerSource;  // the source the provider would choose
+};
+
+const FacebookPortalCase kFacebookPortalLogins[] = {
+    {"TheProviderLeavesTheSource", ""},
+    {"TheProvidersOwnSourceStillLogsInAsTheFacebookKind", "facebook_gaming"},
+};
+
+class FacebookPortalLoginTest : public VelkPortalTest, public ::testing::WithParamInterface<FacebookPortalCase> {};
+
+TEST_P(FacebookPortalLoginTest, TheFacebookIdentityContinuesWithThePortalLogin) {
+  auto provider = std::make_shared<SdkTest::FakePartnerProvider>();
+  provider->identity.loginSource = GetParam().providerSource;
+  provider->identity.userId = "fb-user-3";
+  provider->identity.token = kFacebookToken;
+  provider->identity.userName = "Ada F";
+  client_.facebookProvider = provider;
+  client_.settingPemmoraLoginInfo(kPortalId, kPortalToken, "facebook");
+  Complete([&] { client_.PemmoraLogin(Record(), url_, 10.0f); });
+  EXPECT_EQ(provider->partners, std::vector<std::string>{"facebook"});
+  ASSERT_EQ(Requests("/login").size(), 1u);
+  const Json login = Requests("/login")[0];
+  EXPECT_EQ(login["from_type"], "pemmora_facebook");
+  EXPECT_EQ(login["from_id"], kPortalId);
+  EXPECT_EQ(login["from_token"], kPortalToken);
+  EXPECT_EQ(login["thirdId"], "fb-user-3");
+  EXPECT_EQ(login["thirdToken"], kFacebookToken);
+  EXPECT_EQ(client_.fromType(), "pemmora_facebook");
+  EXPECT_FALSE(client_.velkId().empty());
+  ASSERT_TRUE(client_.facebookParam);
+  EXPECT_EQ(client_.LoginResultParam, client_.facebookParam);
+  EXPECT_EQ(client_.facebookParam->AccessToken, kFacebookToken);
+  EXPECT_EQ(Preferences::GetString("VelkThirdPartyUserId"), "fb-user-3");
+  EXPECT_EQ(Preferences::GetString("VelkThirdPartyUserName"), "Ada F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FacebookPortalLoginTest, ::testing::ValuesIn(kFacebookPortalLogins),
+                         [](const ::testing::TestParamInfo<FacebookPortalCase>& p) { return std::string(p.param.name); });
+
+struct FacebookStepFailure {
+  const char* name;
+  VelkClient::PartnerLoginProvider::Outcome outcome;
+  std::string userId;
+  ResultStatus status;
+};
+
+const FacebookStepFailure kFacebookStepFailures[] = {
+    {"TheProviderCancels", VelkClient::PartnerLoginProvider::Outcome::Cancel, "fb-user-3",
+     ResultStatus::ThirdPartyCancel},
+    {"TheProviderFails", VelkClient::PartnerLoginProvider::Outcome::Failure, "fb-user-3", ResultStatus::ThirdPartyError},
+    // The portal login refuses an identity without an id.
+    {"AnIdentityWithoutAnId", VelkClient::PartnerLoginProvider::Outcome::Success, "", ResultStatus::ThirdPartyError},
+};
+
+class FacebookStepFailureTest : public VelkPortalTest, public ::testing::WithParamInterface<FacebookStepFailure> {};
+
+TEST_P(FacebookStepFailureTest, EndsOnceAsTheFacebookLoginWithoutThePlatform) {
+  auto provider = std::make_shared<SdkTest::FakePartnerProvider>();
+  provider->outcome = GetParam().outcome;
+  provider->identity.userId = GetParam().userId;
+  provider->identity.token = kFacebookToken;
+  client_.facebookProvider = provider;
+  client_.settingPemmoraLoginInfo(kPortalId, kPortalToken, "facebook");
+  client_.PemmoraLogin(Record(), url_, 10.0f);
+  Finish();
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0].velkType, "facebook_login");
+  EXPECT_EQ(results_[0].status, GetParam().status);
+  EXPECT_EQ(results_[0].sn, "-104");
+  EXPECT_FALSE(results_[0].data.has_value());
+  EXPECT_TRUE(server_->ReceivedRequests().empty());
+  EXPECT_TRUE(client_.velkId().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, FacebookStepFailureTest, ::testing::ValuesIn(kFacebookStepFailures),
+                         [](const ::testing::TestParamInfo<FacebookStepFailure>& p) { return std::string(p.param.name); });
 
 // ---- the portal bind and auto-bind ----
 
