@@ -9,9 +9,13 @@
 
 #include "FakePartnerProvider.h"
 #include "HttpClientFixture.h"
+#include "engine/DesktopPlatformBridge.h"
+#include "engine/PlatformBridge.h"
 #include "engine/Preferences.h"
 #include "sdk/PartnerLoginParams.h"
 #include "sdk/PemmoraLoginPage.h"
+#include "sdk/PemmoraWebviewPage.h"
+#include "sdk/VelkWebview.h"
 #include "sdk/VelkException.h"
 
 namespace {
@@ -62,10 +66,10 @@ class VelkPortalTest : public SdkTest::HttpClientFixture {
   void SetUp() override {
     HttpClientFixture::SetUp();
     accounts_->AddPortalUser(kPortalId, kPortalToken);
-    Velk::PemmoraLoginPage::Install(&page_);
+    previousPage_ = Velk::PemmoraLoginPage::Install(&page_);
   }
   void TearDown() override {
-    Velk::PemmoraLoginPage::Install(nullptr);
+    Velk::PemmoraLoginPage::Install(previousPage_);
     ScanLogForPasswords();
     HttpClientFixture::TearDown();
   }
@@ -138,6 +142,7 @@ class VelkPortalTest : public SdkTest::HttpClientFixture {
   }
 
   FakePortalPage page_;
+  Velk::PemmoraLoginPage::Host* previousPage_ = nullptr;
 };
 
 // ---- the password hash ----
@@ -681,6 +686,72 @@ TEST_F(VelkPortalTest, ALogoutClearsThePortalIdentityInMemoryOnly) {
   EXPECT_TRUE(client_.pemmoraToken().empty());
   EXPECT_TRUE(client_.pemmoraLoginType().empty());
   EXPECT_EQ(VelkClient::LoadPemmoraPlayerData().PemmoraId, kPortalId);
+}
+
+// ---- the portal page in the web view ----
+
+// The auto-bind with the app's own host of the portal page, the embedded web
+// view, played by the desktop's stand-in: the test acts as the portal page.
+class VelkPortalWebviewTest : public VelkPortalTest {
+ protected:
+  void SetUp() override {
+    VelkPortalTest::SetUp();
+    // The host the process started with.
+    Velk::PemmoraLoginPage::Install(previousPage_);
+    bridge_ = std::make_shared<Engine::DesktopPlatformBridge>();
+    previousBridge_ = Engine::PlatformBridge::Install(bridge_);
+  }
+  void TearDown() override {
+    Velk::VelkWebview::Inst().GameJsCallback = nullptr;
+    Engine::PlatformBridge::Install(previousBridge_);
+    VelkPortalTest::TearDown();
+  }
+  Engine::DesktopWebview& Fake() { return bridge_->Webview(); }
+
+  std::shared_ptr<Engine::DesktopPlatformBridge> bridge_;
+  std::shared_ptr<Engine::PlatformBridge> previousBridge_;
+};
+
+TEST_F(VelkPortalWebviewTest, ThePagesPlainResultInTheWebViewIsStoredAndBound) {
+  ASSERT_NE(dynamic_cast<Velk::PemmoraWebviewPage*>(Velk::PemmoraLoginPage::Current()), nullptr)
+      << "the web view hosts the portal page unless another host is installed";
+  GuestSession();
+  client_.AutoBindPemmoraInfo(Record(), kPageUrl, kThirdInfo);
+  EXPECT_TRUE(Fake().Embedded().visible);
+  EXPECT_EQ(Fake().Embedded().page, kPageUrl);
+  EXPECT_EQ(Fake().Embedded().closeUrl, "velk://");
+  EXPECT_TRUE(Velk::VelkWebview::Inst().showing());
+
+  // Not the page's result: a Base64 message, and a plain one from a page of
+  // another origin that the view was sent to.
+  Fake().PostScriptMessage(Velk::Wire::Base64Encode(Velk::Wire::JsonText(
+      Json{{"user_id", "portal-9"}, {"user_token", "ptoken-of-portal-8"}, {"login_type", "pemmora"}})));
+  Fake().NavigateFromPage("https://elsewhere.example/login");
+  Fake().PostScriptMessage(
+      Velk::Wire::JsonText(Json{{"user_id", "portal-9"}, {"user_token", "ptoken-of-portal-8"}, {"login_type", "pemmora"}}));
+  Settle();
+  EXPECT_TRUE(results_.empty());
+  EXPECT_TRUE(Fake().Embedded().visible);
+  EXPECT_TRUE(log_.Contains("a page-script message from the origin https://elsewhere.example"));
+
+  // The portal page again, posting its plain result.
+  Fake().NavigateFromPage(kPageUrl);
+  Fake().PostScriptMessage(
+      Velk::Wire::JsonText(Json{{"user_id", kPortalId}, {"user_token", kPortalToken}, {"login_type", "pemmora"}}));
+  Finish();
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0].velkType, "command");
+  EXPECT_EQ(results_[0].status, ResultStatus::Ok);
+  EXPECT_EQ(MemberText(*results_[0].data, "status"), "0");
+  EXPECT_FALSE(Fake().Embedded().visible);
+  EXPECT_EQ(Fake().Embedded().page, "about:blank");
+  EXPECT_FALSE(Velk::VelkWebview::Inst().showing());
+  ASSERT_EQ(Commands("pemlomember").size(), 1u);
+  const Json sent = Commands("pemlomember")[0]["cmd_data"];
+  EXPECT_EQ(sent["third_id"], "fb-1");
+  EXPECT_EQ(sent["third_token"], "fb-token-1");
+  EXPECT_EQ(sent["pemmora_user_id"], kPortalId);
+  EXPECT_EQ(VelkClient::LoadPemmoraPlayerData(), (Velk::PemmoraPlayerLoginData{kPortalId, kPortalToken, "pemmora"}));
 }
 
 }  // namespace
