@@ -44,6 +44,7 @@
 #include "sdk/VelkException.h"
 #include "sdk/VelkLogApi.h"
 #include "sdk/VelkUtility.h"
+#include "sdk/WatchedCompletion.h"
 #include "sdk/WatchedExchange.h"
 #include "sdk/wire/HmacSha1.h"
 
@@ -91,32 +92,20 @@ struct PortalArgs {
 
 struct PortalFlows : LoginSteps {
   static Engine::Routine RegisterRoutine(Life life, Exchange key, Json request) {
-    {
-      const Watched::Watch watch = Watched::StartWatched(key);
-      co_await Watched::Finished(key);
-      if (!Watched::EndWatched(key, watch) || !TakeKey(life, key)) co_return;
-    }
+    if (!co_await Watched::Completion(key) || !TakeKey(life, key)) co_return;
     Exchange reg;
     {
       VelkClient& client = *Lock(life);
       reg = Step(Post(client, "register", request), "register", kRegisterSn, key.timeout, key.callback,
                  key.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(reg);
-      co_await Watched::Finished(reg);
-      if (!Watched::EndWatched(reg, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(reg)) co_return;
     const std::optional<Json> reply = TakeReply(life, reg);
     if (reply) Watched::Call(reg, ResultStatus::Ok, reply);
   }
 
   static Engine::Routine PortalLoginRoutine(Life life, Exchange key, PortalArgs args) {
-    {
-      const Watched::Watch watch = Watched::StartWatched(key);
-      co_await Watched::Finished(key);
-      if (!Watched::EndWatched(key, watch) || !TakeKey(life, key)) co_return;
-    }
+    if (!co_await Watched::Completion(key) || !TakeKey(life, key)) co_return;
     Exchange login;
     {
       VelkClient& client = *Lock(life);
@@ -132,11 +121,7 @@ struct PortalFlows : LoginSteps {
       login = Step(Post(client, "login", request), "login", std::move(sn), args.timeout, args.callback,
                    args.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(login);
-      co_await Watched::Finished(login);
-      if (!Watched::EndWatched(login, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(login)) co_return;
     Exchange auth;
     {
       const std::optional<Json> reply = TakeReply(life, login);
@@ -164,11 +149,7 @@ struct PortalFlows : LoginSteps {
       auth = Step(Post(client, "auth", request), "auth", std::move(sn), args.timeout, args.callback,
                   args.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(auth);
-      co_await Watched::Finished(auth);
-      if (!Watched::EndWatched(auth, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(auth)) co_return;
     const std::optional<Json> reply = TakeReply(life, auth);
     if (!reply) co_return;
     VelkClient& client = *Lock(life);
