@@ -1,15 +1,21 @@
 #include "sdk/PemmoraLoginPage.h"
 
+#include <utility>
+
+#include "sdk/PemmoraWebviewPage.h"
+
 namespace Velk::PemmoraLoginPage {
 
 namespace {
+// The embedded web view until another host is installed.
 Host*& Installed() {
-  static Host* host = nullptr;
+  static PemmoraWebviewPage webview;
+  static Host* host = &webview;
   return host;
 }
 }  // namespace
 
-void Install(Host* host) { Installed() = host; }
+Host* Install(Host* host) { return std::exchange(Installed(), host); }
 Host* Current() { return Installed(); }
 
 }  // namespace Velk::PemmoraLoginPage

@@ -6,9 +6,9 @@
 // Show loads the page and shows it; the host calls the given callback for
 // each message the page posts, with the parsed data when the message was
 // Base64 of JSON and nothing else, or with only the raw text otherwise (a
-// page posting plain JSON). Hide hides the page. With no host installed the
-// client has no page to show (see VelkClient::AutoBindPemmoraInfo). Main
-// thread only.
+// page posting plain JSON). Hide hides the page. The host at first is the
+// embedded web view (PemmoraWebviewPage); with none installed the client has
+// no page to show (see VelkClient::AutoBindPemmoraInfo). Main thread only.
 
 #include <functional>
 #include <optional>
@@ -28,7 +28,8 @@ class Host {
 };
 
 // The host in use, or none; the caller keeps it alive while installed.
-void Install(Host* host);
+// Gives the host it replaces.
+Host* Install(Host* host);
 Host* Current();
 
 }  // namespace Velk::PemmoraLoginPage

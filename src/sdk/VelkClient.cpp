@@ -7,6 +7,7 @@
 #include "sdk/VelkDebug.h"
 #include "sdk/VelkException.h"
 #include "sdk/VelkUtility.h"
+#include "sdk/WatchedCompletion.h"
 #include "sdk/WatchedExchange.h"
 #include "sdk/wire/Base64.h"
 #include "sdk/wire/Envelope.h"
@@ -20,19 +21,13 @@ using ResultStatus = VelkClient::ResultStatus;
 using VelkCallback = VelkClient::VelkCallback;
 
 using Watched::Call;
-using Watched::EndWatched;
 using Watched::Exchange;
-using Watched::Finished;
-using Watched::StartWatched;
 using Watched::EndRecording;
 using Watched::StartRecording;
-using Watched::Watch;
 
 // The key lands in the client's shared part, when the client still exists.
 Engine::Routine KeyRoutine(Exchange x, std::weak_ptr<std::string> key) {
-  const Watch watch = StartWatched(x);
-  co_await Finished(x);
-  if (!EndWatched(x, watch)) co_return;
+  if (!co_await Watched::Completion(x)) co_return;
   if (!x.conn->error().empty()) {
     Call(x, ResultStatus::NetworkError, std::nullopt);
     co_return;
@@ -43,9 +38,7 @@ Engine::Routine KeyRoutine(Exchange x, std::weak_ptr<std::string> key) {
 
 Engine::Routine CommandRoutine(Exchange x, bool drt) {
   StartRecording();
-  const Watch watch = StartWatched(x);
-  co_await Finished(x);
-  if (!EndWatched(x, watch)) {
+  if (!co_await Watched::Completion(x)) {
     if (drt) EndRecording();
     co_return;
   }

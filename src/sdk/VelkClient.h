@@ -366,6 +366,11 @@ class VelkClient {
   void FacebookLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
                      std::optional<Json> extraLocalData = std::nullopt);
   void FacebookBind(VelkCallback callback, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
+  // Twitter login: the OAuth flow of VelkTwitterLogin on the app's web-view
+  // activity, the consumer from "login.cfg".
+  void TwitterLogin(VelkCallback callback, std::string_view gameUrl, float timeout = -1.0f,
+                    std::optional<Json> extraLocalData = std::nullopt);
+  void TwitterBind(VelkCallback callback, float timeout = -1.0f, std::optional<Json> extraLocalData = std::nullopt);
   void QQLogout();
   void WeChatShareWebSite(std::string_view appID, std::string_view url, std::string_view title,
                           std::string_view desc, std::string_view iconName, int32_t type);
@@ -399,6 +404,8 @@ class VelkClient {
                                                          VelkLoginOrBindScheme loginOrBind);
   void StartQQ(const std::shared_ptr<ThirdPartyLoginInputParam>& request);
   void StartProvided(const std::shared_ptr<ThirdPartyLoginInputParam>& request, bool wechat);
+  // Twitter login
+  void StartTwitter(const std::shared_ptr<ThirdPartyLoginInputParam>& request);
   std::shared_ptr<ThirdPartyLoginInputParam> waitingPartnerFlow_;
   bool hasQQPlugin_ = false;
   uint64_t qqPluginGeneration_ = 0;

@@ -49,6 +49,7 @@
 #include "sdk/VelkException.h"
 #include "sdk/VelkLogApi.h"
 #include "sdk/VelkUtility.h"
+#include "sdk/WatchedCompletion.h"
 #include "sdk/WatchedExchange.h"
 #include "sdk/wire/Base64.h"
 
@@ -93,11 +94,7 @@ struct LoginArgs {
 // The routines, with the client's private fields at hand.
 struct LoginFlows : LoginSteps {
   static Engine::Routine LoginRoutine(Life life, Exchange key, LoginArgs args) {
-    {
-      const Watched::Watch watch = Watched::StartWatched(key);
-      co_await Watched::Finished(key);
-      if (!Watched::EndWatched(key, watch) || !TakeKey(life, key)) co_return;
-    }
+    if (!co_await Watched::Completion(key) || !TakeKey(life, key)) co_return;
     Exchange login;
     {
       VelkClient& client = *Lock(life);
@@ -111,11 +108,7 @@ struct LoginFlows : LoginSteps {
       login = Step(Post(client, "login", request), "login", std::move(sn), args.timeout, args.callback,
                    args.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(login);
-      co_await Watched::Finished(login);
-      if (!Watched::EndWatched(login, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(login)) co_return;
     Exchange auth;
     {
       const std::optional<Json> reply = TakeReply(life, login);
@@ -132,11 +125,7 @@ struct LoginFlows : LoginSteps {
       auth = Step(Post(client, "auth", request), "auth", std::move(sn), args.timeout, args.callback,
                   args.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(auth);
-      co_await Watched::Finished(auth);
-      if (!Watched::EndWatched(auth, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(auth)) co_return;
     const std::optional<Json> reply = TakeReply(life, auth);
     if (!reply) co_return;
     VelkClient& client = *Lock(life);
@@ -155,11 +144,7 @@ struct LoginFlows : LoginSteps {
   }
 
   static Engine::Routine ResumeRoutine(Life life, Exchange key, float timeout) {
-    {
-      const Watched::Watch watch = Watched::StartWatched(key);
-      co_await Watched::Finished(key);
-      if (!Watched::EndWatched(key, watch) || !TakeKey(life, key)) co_return;
-    }
+    if (!co_await Watched::Completion(key) || !TakeKey(life, key)) co_return;
     Exchange auth;
     {
       VelkClient& client = *Lock(life);
@@ -176,11 +161,7 @@ struct LoginFlows : LoginSteps {
       request["velk_sn"] = sn;
       auth = Step(Post(client, "auth", request), "auth", std::move(sn), timeout, key.callback, key.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(auth);
-      co_await Watched::Finished(auth);
-      if (!Watched::EndWatched(auth, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(auth)) co_return;
     const std::optional<Json> reply = TakeReply(life, auth);
     if (!reply) co_return;
     VelkClient& client = *Lock(life);
@@ -191,11 +172,7 @@ struct LoginFlows : LoginSteps {
 
   static Engine::Routine BindRoutine(Life life, Exchange bind, std::string fromType, std::string fromId,
                                      std::string fromToken) {
-    {
-      const Watched::Watch watch = Watched::StartWatched(bind);
-      co_await Watched::Finished(bind);
-      if (!Watched::EndWatched(bind, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(bind)) co_return;
     const std::optional<Json> reply = TakeReply(life, bind);
     if (!reply) co_return;
     VelkClient& client = *Lock(life);
@@ -230,9 +207,7 @@ struct LoginFlows : LoginSteps {
       };
       Exchange key = Step(std::make_shared<VelkConnModule>(client->gameUrl_), "getKey", client->serialNum.GetNext(),
                           timeout, keyCallback, extraLocalData);
-      const Watched::Watch watch = Watched::StartWatched(key);
-      co_await Watched::Finished(key);
-      if (!Watched::EndWatched(key, watch)) co_return;
+      if (!co_await Watched::Completion(key)) co_return;
       client = Lock(life);
       if (key.conn->error().empty() && client != nullptr) client->shared_->velkKey = key.conn->text();
       Watched::Call(key, key.conn->error().empty() ? ResultStatus::Ok : ResultStatus::NetworkError, std::nullopt);
@@ -254,10 +229,9 @@ struct LoginFlows : LoginSteps {
     }
     Watched::StartRecording();
     {
-      const Watched::Watch watch = Watched::StartWatched(uuid);
-      co_await Watched::Finished(uuid);
+      const bool goesOn = co_await Watched::Completion(uuid);
       Watched::EndRecording();
-      if (!Watched::EndWatched(uuid, watch)) co_return;
+      if (!goesOn) co_return;
     }
     const bool failed = !uuid.conn->error().empty() ||
                         VelkClient::CommandReply(uuid.conn->text(), true).status != ResultStatus::Ok;

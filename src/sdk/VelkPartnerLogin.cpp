@@ -30,6 +30,11 @@
 // position, and an error by the plug-in's "Error" or "Cancel" text, never by
 // the answer itself.
 //
+// Twitter hides the web view and runs VelkTwitterLogin with the "Twitter"
+// section's consumer; its profile (tokens, verifier, the access-token answer,
+// the user information) fills twitterParam before the continuation. The
+// logout of a Twitter session is twitterLogout.
+//
 // Facebook and WeChat wait one frame and then ask the installed provider;
 // without one they log the warning "... no ... provider is installed" and
 // end with ThirdPartyError, so no caller waits for ever.
@@ -45,7 +50,9 @@
 #include "sdk/VelkClient.h"
 #include "sdk/VelkDebug.h"
 #include "sdk/VelkException.h"
+#include "sdk/VelkTwitterLogin.h"
 #include "sdk/VelkUtility.h"
+#include "sdk/VelkWebview.h"
 #include "sdk/WeChatLoginMonitor.h"
 
 namespace Velk {
@@ -404,6 +411,49 @@ void VelkClient::StartProvided(const std::shared_ptr<ThirdPartyLoginInputParam>&
                                           std::move(profile), std::move(keep)));
 }
 
+// ---- Twitter ----
+
+void VelkClient::TwitterLogin(VelkCallback callback, std::string_view gameUrl, float timeout,
+                              std::optional<Json> extraLocalData) {
+  StartTwitter(
+      MakeRequest("twitter_login", std::move(callback), gameUrl, timeout, std::move(extraLocalData), LoginScheme()));
+}
+
+void VelkClient::TwitterBind(VelkCallback callback, float timeout, std::optional<Json> extraLocalData) {
+  StartTwitter(
+      MakeRequest("twitter_login", std::move(callback), gameUrl_, timeout, std::move(extraLocalData), BindScheme()));
+}
+
+void VelkClient::StartTwitter(const std::shared_ptr<ThirdPartyLoginInputParam>& request) {
+  twitterParam = std::make_shared<TwitterLoginParam>();
+  LoginResultParam = twitterParam;
+  ReadSettings(RequireSection("Twitter", "Load twitter config fail!"),
+               {{"ConsumerKey", &twitterParam->ConsumerKey}, {"ConsumerSecret", &twitterParam->ConsumerSecret}},
+               "Load twitter config error: ");
+  BeginPartnerFlow(request);
+  VelkWebview::Inst().Hide(true);
+
+  VelkTwitterLogin::Request flow;
+  flow.consumer.consumerKey = twitterParam->ConsumerKey;
+  flow.consumer.consumerSecret = twitterParam->ConsumerSecret;
+  flow.waiting = [request] { return request->Waiting(); };
+  flow.fail = [request](ResultStatus status) { request->Fail(status); };
+  flow.complete = [request, param = twitterParam](const std::string& source, const std::string& userId,
+                                                  const std::string& token, const VelkTwitterLogin::Profile& profile) {
+    param->OAuthToken = profile.OAuthToken;
+    param->OAuthVerifier = profile.OAuthVerifier;
+    param->AccessToken = profile.AccessToken;
+    param->AccessTokenSecret = profile.AccessTokenSecret;
+    param->AccessTokenRes = profile.AccessTokenRes;
+    param->UserInfo = profile.UserInfo;
+    param->UserId = profile.UserId;
+    param->UserName = profile.UserName;
+    param->ImageUrl = profile.ImageUrl;
+    request->Continue(source, userId, token);
+  };
+  VelkTwitterLogin::Start(std::move(flow), VelkTwitterLogin::ActivityPage());
+}
+
 void VelkClient::WeChatShareWebSite(std::string_view, std::string_view, std::string_view, std::string_view,
                                     std::string_view, int32_t) {
   VelkDebug::Log("WeChatShareWebSite: no WeChat provider is present");
@@ -419,6 +469,9 @@ bool VelkClient::PartnerLogin(VelkCallback& callback, std::string_view gameUrl, 
       return true;
     case LoginType::QQ:
       QQLogin(std::move(callback), gameUrl, timeout, std::move(extraLocalData));
+      return true;
+    case LoginType::Twitter:
+      TwitterLogin(std::move(callback), gameUrl, timeout, std::move(extraLocalData));
       return true;
     case LoginType::WeChat:
       WeChatLogin(std::move(callback), gameUrl, timeout, std::move(extraLocalData), params);
@@ -443,6 +496,9 @@ bool VelkClient::PartnerBind(VelkCallback& callback, BindType bindType, float ti
     case BindType::QQ:
       QQBind(std::move(callback), timeout, std::move(extraLocalData));
       return true;
+    case BindType::Twitter:
+      TwitterBind(std::move(callback), timeout, std::move(extraLocalData));
+      return true;
     case BindType::WeChat:
       WeChatBind(std::move(callback), timeout, std::move(extraLocalData));
       return true;
@@ -452,6 +508,7 @@ bool VelkClient::PartnerBind(VelkCallback& callback, BindType bindType, float ti
 }
 
 void VelkClient::PartnerLogout() {
+  if (fromType_ == "twitter") twitterLogout();
   if (fromType_ == "qq") QQLogout();
 }
 

@@ -11,6 +11,11 @@
 // step is a watched exchange that takes only its own record off the time-out
 // monitor, so two registrations at once each end in one callback.
 //
+// A portal login of the Facebook kind first runs the partner login's
+// Facebook flow, which continues with the portal login of the Facebook
+// identity (the source "pemmora_facebook", the Facebook id and token as
+// "thirdId" and "thirdToken").
+//
 // The portal login is the login routine with the portal "login" object
 // (the compound source, the portal id and token, the partner's "thirdId" and
 // "thirdToken"). A login reply with "status" 1 is a refusal: its
@@ -39,6 +44,7 @@
 #include "sdk/VelkException.h"
 #include "sdk/VelkLogApi.h"
 #include "sdk/VelkUtility.h"
+#include "sdk/WatchedCompletion.h"
 #include "sdk/WatchedExchange.h"
 #include "sdk/wire/HmacSha1.h"
 
@@ -86,32 +92,20 @@ struct PortalArgs {
 
 struct PortalFlows : LoginSteps {
   static Engine::Routine RegisterRoutine(Life life, Exchange key, Json request) {
-    {
-      const Watched::Watch watch = Watched::StartWatched(key);
-      co_await Watched::Finished(key);
-      if (!Watched::EndWatched(key, watch) || !TakeKey(life, key)) co_return;
-    }
+    if (!co_await Watched::Completion(key) || !TakeKey(life, key)) co_return;
     Exchange reg;
     {
       VelkClient& client = *Lock(life);
       reg = Step(Post(client, "register", request), "register", kRegisterSn, key.timeout, key.callback,
                  key.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(reg);
-      co_await Watched::Finished(reg);
-      if (!Watched::EndWatched(reg, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(reg)) co_return;
     const std::optional<Json> reply = TakeReply(life, reg);
     if (reply) Watched::Call(reg, ResultStatus::Ok, reply);
   }
 
   static Engine::Routine PortalLoginRoutine(Life life, Exchange key, PortalArgs args) {
-    {
-      const Watched::Watch watch = Watched::StartWatched(key);
-      co_await Watched::Finished(key);
-      if (!Watched::EndWatched(key, watch) || !TakeKey(life, key)) co_return;
-    }
+    if (!co_await Watched::Completion(key) || !TakeKey(life, key)) co_return;
     Exchange login;
     {
       VelkClient& client = *Lock(life);
@@ -127,11 +121,7 @@ struct PortalFlows : LoginSteps {
       login = Step(Post(client, "login", request), "login", std::move(sn), args.timeout, args.callback,
                    args.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(login);
-      co_await Watched::Finished(login);
-      if (!Watched::EndWatched(login, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(login)) co_return;
     Exchange auth;
     {
       const std::optional<Json> reply = TakeReply(life, login);
@@ -159,11 +149,7 @@ struct PortalFlows : LoginSteps {
       auth = Step(Post(client, "auth", request), "auth", std::move(sn), args.timeout, args.callback,
                   args.extraLocalData);
     }
-    {
-      const Watched::Watch watch = Watched::StartWatched(auth);
-      co_await Watched::Finished(auth);
-      if (!Watched::EndWatched(auth, watch)) co_return;
-    }
+    if (!co_await Watched::Completion(auth)) co_return;
     const std::optional<Json> reply = TakeReply(life, auth);
     if (!reply) co_return;
     VelkClient& client = *Lock(life);
@@ -285,15 +271,23 @@ void VelkClient::PemmoraLogin(VelkCallback callback, std::string_view gameUrl, f
   }
   if (pemmoraLoginType_ == "facebook") {
     // The Facebook step: the partner login's Facebook flow, through its
-    // provider, continues with PemmoraLoginCallback (source "facebook", the
-    // Facebook id and token, this time-out and extra local data). Until a
-    // Facebook flow takes the kind, the step ends here with the partner
-    // login's answer for a missing provider.
-    LoginParams params;
-    if (PartnerLogin(callback, gameUrl, LoginType::Facebook, params, timeout, extraLocalData)) return;
-    VelkDebug::LogWarning("PemmoraLogin: no Facebook provider is installed");
-    callback("facebook_login", ResultStatus::ThirdPartyError, std::nullopt, "-104",
-             std::make_shared<VelkConnModule>(std::string(gameUrl)), extraLocalData);
+    // provider, continues with PemmoraLoginCallback with the source
+    // "facebook" (the portal's kind of account, whatever source the provider
+    // would choose for a plain login), the Facebook id and token, this
+    // time-out and extra local data. Its failures are the partner login's
+    // ("facebook_login", "-104"; without a provider ThirdPartyError after a
+    // frame).
+    const Life life = self_;
+    VelkLoginOrBindScheme portal = [life](VelkCallback c, std::string_view url, std::string_view,
+                                          std::string_view fromId, std::string_view fromToken, float t,
+                                          std::optional<Json> x) {
+      VelkClient* client = Lock(life);
+      if (client == nullptr) throw VelkException("the client is gone");
+      client->PemmoraLoginCallback(std::move(c), url, "facebook", fromId, fromToken, t, std::move(x));
+    };
+    StartProvided(MakeRequest("facebook_login", std::move(callback), gameUrl, timeout, std::move(extraLocalData),
+                              std::move(portal)),
+                  false);
     return;
   }
   VelkDebug::LogError("PemmoraLogin fail: unknown portal login type \"" + pemmoraLoginType_ + "\"");

@@ -9,6 +9,7 @@
 #include "engine/Routine.h"
 #include "sdk/VelkDebug.h"
 #include "sdk/VelkUtility.h"
+#include "sdk/VelkWebview.h"
 #include "sdk/oauth/OAuthAnswers.h"
 
 namespace Velk {
@@ -23,11 +24,15 @@ struct PageReturn {
   std::string text;
 };
 
+// True once the caller stopped waiting for this flow.
+bool Ended(const VelkTwitterLogin::Request& request) { return request.waiting && !request.waiting(); }
+
 Engine::Routine Flow(VelkTwitterLogin::Request request, VelkTwitterLogin::PageOpener page, TwitterOAuthClient client) {
   {
     Engine::EndOfFrame endOfFrame;
     co_await std::move(endOfFrame);
   }
+  if (Ended(request)) co_return;
   VelkTwitterLogin::Profile profile;
   OAuth::Credentials credentials = request.consumer;
 
@@ -38,6 +43,7 @@ Engine::Routine Flow(VelkTwitterLogin::Request request, VelkTwitterLogin::PageOp
       Engine::WaitUntil finished([exchange] { return exchange->isDone(); });
       co_await std::move(finished);
     }
+    if (Ended(request)) co_return;
     const auto answer = exchange ? TwitterOAuthClient::RequestTokenResult(*exchange)
                                  : std::variant<OAuth::TokenAnswer, OAuth::Refusal>(OAuth::Refusal{"no address"});
     if (!std::holds_alternative<OAuth::TokenAnswer>(answer)) {
@@ -59,8 +65,9 @@ Engine::Routine Flow(VelkTwitterLogin::Request request, VelkTwitterLogin::PageOp
            back->returned = true;
            back->text = text;
          });
-    Engine::WaitUntil returned([back] { return back->returned; });
+    Engine::WaitUntil returned([back, waiting = request.waiting] { return back->returned || (waiting && !waiting()); });
     co_await std::move(returned);
+    if (Ended(request)) co_return;
     const OAuth::ReturnQuery query = OAuth::ReadReturnQuery(back->text);
     if (query.kind == OAuth::ReturnQuery::Kind::Denied) {
       request.fail(ResultStatus::ThirdPartyCancel);
@@ -87,6 +94,7 @@ Engine::Routine Flow(VelkTwitterLogin::Request request, VelkTwitterLogin::PageOp
       Engine::WaitUntil finished([exchange] { return exchange->isDone(); });
       co_await std::move(finished);
     }
+    if (Ended(request)) co_return;
     const auto answer = exchange ? TwitterOAuthClient::AccessTokenResult(*exchange)
                                  : std::variant<OAuth::TokenAnswer, OAuth::Refusal>(OAuth::Refusal{"no address"});
     if (!std::holds_alternative<OAuth::TokenAnswer>(answer)) {
@@ -111,6 +119,7 @@ Engine::Routine Flow(VelkTwitterLogin::Request request, VelkTwitterLogin::PageOp
       Engine::WaitUntil finished([exchange] { return exchange->isDone(); });
       co_await std::move(finished);
     }
+    if (Ended(request)) co_return;
     if (!exchange || !exchange->error().empty()) {
       VelkDebug::LogError("Twitter user info failed" + (exchange ? ": " + exchange->error() : std::string()));
       request.fail(ResultStatus::ThirdPartyError);
@@ -135,6 +144,21 @@ Engine::Routine Flow(VelkTwitterLogin::Request request, VelkTwitterLogin::PageOp
 
 void VelkTwitterLogin::Start(Request request, PageOpener page, TwitterOAuthClient client) {
   VelkUtility::StartAsync(Flow(std::move(request), std::move(page), std::move(client)));
+}
+
+VelkTwitterLogin::PageOpener VelkTwitterLogin::ActivityPage() {
+  return [](const std::string& address, const std::string& backAddress, OnReturn onReturn) {
+    VelkWebview& web = VelkWebview::Inst();
+    // The page behind the return is the authenticate page's.
+    web.AddUrlCallback(
+        kHandlerName,
+        [onReturn = std::move(onReturn)](const std::string& query) {
+          VelkWebview::Inst().RemoveUrlCallback(kHandlerName);
+          onReturn(query);
+        },
+        {address});
+    web.LoadWithActivity(address, backAddress, "");
+  };
 }
 
 void VelkTwitterLogin::Logout() {

@@ -23,13 +23,20 @@
 //     reason; any failure: ThirdPartyError;
 //  7. "VelkTwitterLoggedIn" becomes 1, and the continuation gets "twitter",
 //     the user id and "access token,access-token secret", with the profile.
-// Each flow ends in exactly one call of the continuation or of the failure.
-// No log line carries a token, secret or verifier: the reasons logged are the
-// readers' own texts.
+// Each flow ends in exactly one call of the continuation or of the failure,
+// unless the caller's request says it stopped waiting (a newer partner flow
+// ended it): the flow then ends quietly at its next step, sending nothing
+// more. No log line carries a token, secret or verifier: the reasons logged
+// are the readers' own texts.
 //
-// The page seam is the app's web-view activity: it opens the address and
-// hands back the text after "velk://TwitterLogin/" of the address the page
-// (or the back key) loads. A test plays the browser there.
+// The page seam opens the address and hands back the text after
+// "velk://TwitterLogin/" of the address the page (or the back key) loads.
+// ActivityPage is the app's: the address opens in the web-view activity, and
+// the web view's velk:// dispatch brings the return to the handler
+// "TwitterLogin". Each flow registers that handler anew, replacing the one
+// of a flow that ended before its page returned, so the return reaches the
+// flow that waits now and the table holds one entry; the handler removes
+// itself when the page returns. A test may play the browser on either seam.
 
 #include <functional>
 #include <string>
@@ -69,7 +76,14 @@ class VelkTwitterLogin {
     OAuth::Credentials consumer;  // key and secret
     Continuation complete;
     Failure fail;
+    // False once the caller no longer waits; none: it always waits.
+    std::function<bool()> waiting;
   };
+
+  static constexpr const char* kHandlerName = "TwitterLogin";
+
+  // The app's page: the web-view activity and the velk:// dispatch.
+  static PageOpener ActivityPage();
 
   // Starts the flow; it returns at once.
   static void Start(Request request, PageOpener page, TwitterOAuthClient client = TwitterOAuthClient());

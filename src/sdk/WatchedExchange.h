@@ -8,7 +8,8 @@
 // with a positive time-out the monitor holds a record of the step, and when
 // the monitor took it off first it has already given the callback its
 // Timeout, which is the step's one result. The routine takes only its own
-// record off (by the id StartWatched kept). Main thread only.
+// record off (by the id StartWatched kept). Watched::Completion
+// (WatchedCompletion.h) is the three as one wait. Main thread only.
 
 #include <cstdint>
 #include <memory>

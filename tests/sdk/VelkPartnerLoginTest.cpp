@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FakePartnerProvider.h"
 #include "HttpClientFixture.h"
 #include "engine/Application.h"
 #include "engine/DesktopPlatformBridge.h"
@@ -39,30 +40,7 @@ constexpr const char* kQQToken = "qq-access-token-51";
 constexpr const char* kQQLogin = R"({"openid":"qq-open-1","access_token":"qq-access-token-51","ret":0})";
 constexpr const char* kQQProfile = R"({"nickname":"Lan","figureurl_qq_2":"http://pic.example.test/q.png"})";
 
-// A provider that answers as the test chose, at once or when told.
-class FakeProvider : public Provider {
- public:
-  Outcome outcome = Outcome::Success;
-  Identity identity;
-  bool hold = false;
-
-  void Obtain(const std::string& partner, const Velk::LoginConfig::Section& settings, Report report) override {
-    partners.push_back(partner);
-    lastSettings = settings;
-    if (hold) {
-      held = std::move(report);
-      return;
-    }
-    report(outcome, identity);
-  }
-  void Release() {
-    if (held) held(outcome, identity);
-  }
-
-  std::vector<std::string> partners;
-  Velk::LoginConfig::Section lastSettings;
-  Report held;
-};
+using FakeProvider = SdkTest::FakePartnerProvider;
 
 class VelkPartnerLoginTest : public SdkTest::HttpClientFixture {
  protected:
@@ -461,6 +439,8 @@ const MissingSectionCase kMissingSections[] = {
      "Load Tencent config fail!"},
     {"WeChat", "[QQ]\nApp_ID=q\n", [](VelkClient& c, auto cb, const std::string& url) { c.WeChatLogin(cb, url); },
      "Load WeChat config fail!"},
+    {"Twitter", "[QQ]\nApp_ID=q\n", [](VelkClient& c, auto cb, const std::string& url) { c.TwitterLogin(cb, url); },
+     "Load twitter config fail!"},
     {"NoFileAtAll", nullptr, [](VelkClient& c, auto cb, const std::string& url) { c.QQLogin(cb, url); },
      "Load QQ config fail!"},
 };
@@ -530,10 +510,10 @@ TEST_F(VelkPartnerLoginTest, TheDesktopQQStandInRefusesUntilAnswersAreChosen) {
   EXPECT_EQ(Requests("/login").at(0)["from_id"], "qq-open-1");
 }
 
-TEST_F(VelkPartnerLoginTest, TwitterAndPortalKindsAreNotTakenHere) {
-  client_.Login(Record(), url_, VelkClient::LoginType::Twitter);
+TEST_F(VelkPartnerLoginTest, AKindWithoutAPartnerLoginIsReportedUnknown) {
+  client_.Login(Record(), url_, VelkClient::LoginType::GooglePlus);
   PumpFrames(3);
-  EXPECT_TRUE(log_.Contains("Unknown loginType: Twitter"));
+  EXPECT_TRUE(log_.Contains("Unknown loginType: GooglePlus"));
   EXPECT_TRUE(results_.empty());
 }
 

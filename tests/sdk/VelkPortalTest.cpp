@@ -7,9 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include "FakePartnerProvider.h"
 #include "HttpClientFixture.h"
+#include "engine/DesktopPlatformBridge.h"
+#include "engine/PlatformBridge.h"
 #include "engine/Preferences.h"
+#include "sdk/PartnerLoginParams.h"
 #include "sdk/PemmoraLoginPage.h"
+#include "sdk/PemmoraWebviewPage.h"
+#include "sdk/VelkWebview.h"
 #include "sdk/VelkException.h"
 
 namespace {
@@ -27,6 +33,7 @@ constexpr const char* kNewPassword = "pw-of-ada-2";
 constexpr const char* kPortalId = "portal-7";
 constexpr const char* kPortalToken = "ptoken-of-portal-7";
 constexpr const char* kPageUrl = "https://portal.example/login";
+constexpr const char* kFacebookToken = "fb-token-of-user-3";
 
 // The portal page as the test plays it: the page it shows, and what it posts.
 class FakePortalPage : public Velk::PemmoraLoginPage::Host {
@@ -59,10 +66,10 @@ class VelkPortalTest : public SdkTest::HttpClientFixture {
   void SetUp() override {
     HttpClientFixture::SetUp();
     accounts_->AddPortalUser(kPortalId, kPortalToken);
-    Velk::PemmoraLoginPage::Install(&page_);
+    previousPage_ = Velk::PemmoraLoginPage::Install(&page_);
   }
   void TearDown() override {
-    Velk::PemmoraLoginPage::Install(nullptr);
+    Velk::PemmoraLoginPage::Install(previousPage_);
     ScanLogForPasswords();
     HttpClientFixture::TearDown();
   }
@@ -74,6 +81,7 @@ class VelkPortalTest : public SdkTest::HttpClientFixture {
                                         kNewPassword,
                                         kPortalToken,
                                         "ptoken-of-portal-8",
+                                        kFacebookToken,
                                         VelkClient::PasswordHash(std::string(kPassword)),
                                         VelkClient::PasswordHash(std::string(kNewPassword)),
                                         VelkClient::PasswordHash(std::string("wrong-pw"))};
@@ -134,6 +142,7 @@ class VelkPortalTest : public SdkTest::HttpClientFixture {
   }
 
   FakePortalPage page_;
+  Velk::PemmoraLoginPage::Host* previousPage_ = nullptr;
 };
 
 // ---- the password hash ----
@@ -443,6 +452,85 @@ TEST_F(VelkPortalTest, AFacebookPortalLoginWithoutAProviderEndsOnceWithThirdPart
   EXPECT_TRUE(server_->ReceivedRequests().empty());
 }
 
+struct FacebookPortalCase {
+  const char* name;
+  std::string providerSource;  // the source the provider would choose
+};
+
+const FacebookPortalCase kFacebookPortalLogins[] = {
+    {"TheProviderLeavesTheSource", ""},
+    {"TheProvidersOwnSourceStillLogsInAsTheFacebookKind", "facebook_gaming"},
+};
+
+class FacebookPortalLoginTest : public VelkPortalTest, public ::testing::WithParamInterface<FacebookPortalCase> {};
+
+TEST_P(FacebookPortalLoginTest, TheFacebookIdentityContinuesWithThePortalLogin) {
+  auto provider = std::make_shared<SdkTest::FakePartnerProvider>();
+  provider->identity.loginSource = GetParam().providerSource;
+  provider->identity.userId = "fb-user-3";
+  provider->identity.token = kFacebookToken;
+  provider->identity.userName = "Ada F";
+  client_.facebookProvider = provider;
+  client_.settingPemmoraLoginInfo(kPortalId, kPortalToken, "facebook");
+  Complete([&] { client_.PemmoraLogin(Record(), url_, 10.0f); });
+  EXPECT_EQ(provider->partners, std::vector<std::string>{"facebook"});
+  ASSERT_EQ(Requests("/login").size(), 1u);
+  const Json login = Requests("/login")[0];
+  EXPECT_EQ(login["from_type"], "pemmora_facebook");
+  EXPECT_EQ(login["from_id"], kPortalId);
+  EXPECT_EQ(login["from_token"], kPortalToken);
+  EXPECT_EQ(login["thirdId"], "fb-user-3");
+  EXPECT_EQ(login["thirdToken"], kFacebookToken);
+  EXPECT_EQ(client_.fromType(), "pemmora_facebook");
+  EXPECT_FALSE(client_.velkId().empty());
+  ASSERT_TRUE(client_.facebookParam);
+  EXPECT_EQ(client_.LoginResultParam, client_.facebookParam);
+  EXPECT_EQ(client_.facebookParam->AccessToken, kFacebookToken);
+  EXPECT_EQ(Preferences::GetString("VelkThirdPartyUserId"), "fb-user-3");
+  EXPECT_EQ(Preferences::GetString("VelkThirdPartyUserName"), "Ada F");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FacebookPortalLoginTest, ::testing::ValuesIn(kFacebookPortalLogins),
+                         [](const ::testing::TestParamInfo<FacebookPortalCase>& p) { return std::string(p.param.name); });
+
+struct FacebookStepFailure {
+  const char* name;
+  VelkClient::PartnerLoginProvider::Outcome outcome;
+  std::string userId;
+  ResultStatus status;
+};
+
+const FacebookStepFailure kFacebookStepFailures[] = {
+    {"TheProviderCancels", VelkClient::PartnerLoginProvider::Outcome::Cancel, "fb-user-3",
+     ResultStatus::ThirdPartyCancel},
+    {"TheProviderFails", VelkClient::PartnerLoginProvider::Outcome::Failure, "fb-user-3", ResultStatus::ThirdPartyError},
+    // The portal login refuses an identity without an id.
+    {"AnIdentityWithoutAnId", VelkClient::PartnerLoginProvider::Outcome::Success, "", ResultStatus::ThirdPartyError},
+};
+
+class FacebookStepFailureTest : public VelkPortalTest, public ::testing::WithParamInterface<FacebookStepFailure> {};
+
+TEST_P(FacebookStepFailureTest, EndsOnceAsTheFacebookLoginWithoutThePlatform) {
+  auto provider = std::make_shared<SdkTest::FakePartnerProvider>();
+  provider->outcome = GetParam().outcome;
+  provider->identity.userId = GetParam().userId;
+  provider->identity.token = kFacebookToken;
+  client_.facebookProvider = provider;
+  client_.settingPemmoraLoginInfo(kPortalId, kPortalToken, "facebook");
+  client_.PemmoraLogin(Record(), url_, 10.0f);
+  Finish();
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0].velkType, "facebook_login");
+  EXPECT_EQ(results_[0].status, GetParam().status);
+  EXPECT_EQ(results_[0].sn, "-104");
+  EXPECT_FALSE(results_[0].data.has_value());
+  EXPECT_TRUE(server_->ReceivedRequests().empty());
+  EXPECT_TRUE(client_.velkId().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outcomes, FacebookStepFailureTest, ::testing::ValuesIn(kFacebookStepFailures),
+                         [](const ::testing::TestParamInfo<FacebookStepFailure>& p) { return std::string(p.param.name); });
+
 // ---- the portal bind and auto-bind ----
 
 TEST_F(VelkPortalTest, APortalBindAddsThePortalIdentityToTheCallersObject) {
@@ -598,6 +686,72 @@ TEST_F(VelkPortalTest, ALogoutClearsThePortalIdentityInMemoryOnly) {
   EXPECT_TRUE(client_.pemmoraToken().empty());
   EXPECT_TRUE(client_.pemmoraLoginType().empty());
   EXPECT_EQ(VelkClient::LoadPemmoraPlayerData().PemmoraId, kPortalId);
+}
+
+// ---- the portal page in the web view ----
+
+// The auto-bind with the app's own host of the portal page, the embedded web
+// view, played by the desktop's stand-in: the test acts as the portal page.
+class VelkPortalWebviewTest : public VelkPortalTest {
+ protected:
+  void SetUp() override {
+    VelkPortalTest::SetUp();
+    // The host the process started with.
+    Velk::PemmoraLoginPage::Install(previousPage_);
+    bridge_ = std::make_shared<Engine::DesktopPlatformBridge>();
+    previousBridge_ = Engine::PlatformBridge::Install(bridge_);
+  }
+  void TearDown() override {
+    Velk::VelkWebview::Inst().GameJsCallback = nullptr;
+    Engine::PlatformBridge::Install(previousBridge_);
+    VelkPortalTest::TearDown();
+  }
+  Engine::DesktopWebview& Fake() { return bridge_->Webview(); }
+
+  std::shared_ptr<Engine::DesktopPlatformBridge> bridge_;
+  std::shared_ptr<Engine::PlatformBridge> previousBridge_;
+};
+
+TEST_F(VelkPortalWebviewTest, ThePagesPlainResultInTheWebViewIsStoredAndBound) {
+  ASSERT_NE(dynamic_cast<Velk::PemmoraWebviewPage*>(Velk::PemmoraLoginPage::Current()), nullptr)
+      << "the web view hosts the portal page unless another host is installed";
+  GuestSession();
+  client_.AutoBindPemmoraInfo(Record(), kPageUrl, kThirdInfo);
+  EXPECT_TRUE(Fake().Embedded().visible);
+  EXPECT_EQ(Fake().Embedded().page, kPageUrl);
+  EXPECT_EQ(Fake().Embedded().closeUrl, "velk://");
+  EXPECT_TRUE(Velk::VelkWebview::Inst().showing());
+
+  // Not the page's result: a Base64 message, and a plain one from a page of
+  // another origin that the view was sent to.
+  Fake().PostScriptMessage(Velk::Wire::Base64Encode(Velk::Wire::JsonText(
+      Json{{"user_id", "portal-9"}, {"user_token", "ptoken-of-portal-8"}, {"login_type", "pemmora"}})));
+  Fake().NavigateFromPage("https://elsewhere.example/login");
+  Fake().PostScriptMessage(
+      Velk::Wire::JsonText(Json{{"user_id", "portal-9"}, {"user_token", "ptoken-of-portal-8"}, {"login_type", "pemmora"}}));
+  Settle();
+  EXPECT_TRUE(results_.empty());
+  EXPECT_TRUE(Fake().Embedded().visible);
+  EXPECT_TRUE(log_.Contains("a page-script message from the origin https://elsewhere.example"));
+
+  // The portal page again, posting its plain result.
+  Fake().NavigateFromPage(kPageUrl);
+  Fake().PostScriptMessage(
+      Velk::Wire::JsonText(Json{{"user_id", kPortalId}, {"user_token", kPortalToken}, {"login_type", "pemmora"}}));
+  Finish();
+  ASSERT_EQ(results_.size(), 1u);
+  EXPECT_EQ(results_[0].velkType, "command");
+  EXPECT_EQ(results_[0].status, ResultStatus::Ok);
+  EXPECT_EQ(MemberText(*results_[0].data, "status"), "0");
+  EXPECT_FALSE(Fake().Embedded().visible);
+  EXPECT_EQ(Fake().Embedded().page, "about:blank");
+  EXPECT_FALSE(Velk::VelkWebview::Inst().showing());
+  ASSERT_EQ(Commands("pemlomember").size(), 1u);
+  const Json sent = Commands("pemlomember")[0]["cmd_data"];
+  EXPECT_EQ(sent["third_id"], "fb-1");
+  EXPECT_EQ(sent["third_token"], "fb-token-1");
+  EXPECT_EQ(sent["pemmora_user_id"], kPortalId);
+  EXPECT_EQ(VelkClient::LoadPemmoraPlayerData(), (Velk::PemmoraPlayerLoginData{kPortalId, kPortalToken, "pemmora"}));
 }
 
 }  // namespace
