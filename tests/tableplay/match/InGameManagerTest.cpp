@@ -376,6 +376,89 @@ TEST_F(Driver, ComputerOpponentsTurnIsPlayedHereAndNothingOfItIsSent) {
   EXPECT_EQ(Lines("check fail"), 0) << "turn changes with the computer wait for no message";
 }
 
+// The whole match against the computer on slot 1: the computer breaks;
+// this device's player strikes the auto-aim suggestion of each of its turns
+// as the slider would (the strike event, then the cue's strike), or lets
+// every third turn run out of time. The server hears only this device's
+// strikes, its "timeout"s, the check at the end of each of its own turns and
+// the final check, and ends the match at that one final check.
+TEST_F(Driver, MatchAgainstTheComputerReachesGameOverAndSendsOnlyThisDevicesTurns) {
+  JoinRelayAgainstComputer();
+  auto record = Record("normal", kOpponentId, true);
+  record->opponent_info->ai = TableData::AIData();
+  StartDriver(record);
+  ASSERT_TRUE(driver->IsAiOpponent());
+  std::vector<std::string> ends;
+  driver->OnGameOver().Add(this, [&](std::string winner, std::string loser, bool isLeave, std::any) {
+    ends.push_back(winner + " beats " + loser + (isLeave ? " by a leave" : ""));
+  });
+  int localTurns = 0;
+  int timeOuts = 0;
+  int localStrikes = 0;
+  int lastLocalTurn = -1;
+  for (int frame = 0; frame < 60000 && !driver->IsGameOver(); ++frame) {
+    Step();
+    const int turn = driver->poolRulesHelper.GameTurn();
+    if (!InAimOf(0) || turn == lastLocalTurn || !Rules()->CanStrike()) continue;
+    lastLocalTurn = turn;
+    ++localTurns;
+    if (localTurns % 3 == 0) {
+      driver->poolRulesHelper.SetRemainTime(0.2f);
+      ++timeOuts;
+      continue;
+    }
+    FixedMath::Fix64Vec3 cueBallPos;
+    Engine::Vector3 aim;
+    Engine::Vector2 siding;
+    float depressed = 0.0f;
+    Rules()->CurrentPlayer()->TryFindBestHit(cueBallPos, aim, siding, depressed);
+    const Orvane::PoolPhysics::Fix64PhysImpulse impulse(FixedMath::Fix64Vec3(aim.x, 0.0f, aim.z) * FixedMath::Fix64(60),
+                                                         FixedMath::Fix64Vec3::Zeros);
+    facade->OnStrikeCueBall().Invoke(cueBallPos, aim, siding, depressed, 0.75f, 0.0f, impulse);
+    cue->Strike(0.0f, impulse);
+    ++localStrikes;
+  }
+  ASSERT_TRUE(driver->IsGameOver());
+  Steps(10);
+  EXPECT_GE(Lines("[AI] the computer opponent strikes"), 1);
+  EXPECT_GE(localStrikes, 1);
+  // The server's "end" at the one final check names the rules' winner.
+  const int winSide = Rules()->WinPlayerSide() == -1 ? 0 : Rules()->WinPlayerSide();
+  const std::string winner = winSide == 0 ? kLocalId : kOpponentId;
+  const std::string loser = winSide == 0 ? kOpponentId : kLocalId;
+  EXPECT_EQ(ends, std::vector<std::string>{winner + " beats " + loser});
+  // What this device sent: its strikes, its time-outs, a check at the end
+  // of each of its own turns (and the one before the first turn) and the
+  // final check; nothing of the computer's turns.
+  int strikesSent = 0;
+  int timeOutsSent = 0;
+  int checks = 0;
+  int finalChecks = 0;
+  for (const auto& r : relay.ReceivedLog()) {
+    if (r.sender != kLocalId) continue;
+    if (r.cmd == "strike") {
+      ++strikesSent;
+      EXPECT_EQ(r.data["striker"], kLocalId);
+    } else if (r.cmd == "timeout") {
+      ++timeOutsSent;
+    } else if (r.cmd == "check") {
+      ++checks;
+      if (r.data.contains("end_data")) {
+        ++finalChecks;
+        EXPECT_EQ(r.data["end_data"]["winner"], winner);
+      }
+    } else {
+      ADD_FAILURE() << "sent \"" << r.cmd << "\" in a match against the computer";
+    }
+  }
+  EXPECT_EQ(strikesSent, localStrikes);
+  EXPECT_EQ(timeOutsSent, timeOuts);
+  EXPECT_EQ(finalChecks, 1);
+  EXPECT_GE(checks - finalChecks, localTurns - (Rules()->CurrentPlayerTurn() == 0 ? 1 : 0));
+  EXPECT_EQ(Lines("check fail"), 0) << "turn changes with the computer wait for no message";
+  EXPECT_EQ(driver->CheckDifferences(), 0);
+}
+
 // ---- the relay out ----------------------------------------------------------------------
 
 TEST_F(Driver, RelaysTheLocalPlayersInputOnlyOnItsOwnTurn) {
