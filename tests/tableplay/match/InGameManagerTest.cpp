@@ -359,6 +359,81 @@ TEST_F(Driver, RestoreWithTheLocalPlayerNextReplaysItsPendingStrikeOnce) {
   EXPECT_EQ(Lines("replayed the pending strike"), 1);
 }
 
+// A restore as the server sends it: the record's "restore_status" holds the
+// ball rows of the last check ({x, y, z raw, ball id, potted}), read by the
+// set-up's own parser. Every ball of a row stands where its row says (the
+// rules place restored balls by collision index, which must be the row's
+// ball id), a potted row's ball is out of play, and this device's check of
+// the restored table gives the same rows. The pending strike then lands:
+// the cue ball runs and the turn ends with a verdict.
+TEST_F(Driver, RestoreFromCheckRowsPlacesEveryBallByItsIdAndThePendingStrikeLands) {
+  JoinRelay();
+  constexpr int kPotted = 7;
+  const auto place = [](int id) {
+    return FixedMath::Fix64Vec3(-6.0f + 4.0f * static_cast<float>(id % 4), 0.0f,
+                                -12.0f + 6.0f * static_cast<float>(id / 4));
+  };
+  Engine::Json rows = Engine::Json::array();
+  for (int id = 0; id < 16; ++id) {
+    const FixedMath::Fix64Vec3 p = id == kPotted ? FixedMath::Fix64Vec3::Zeros : place(id);
+    rows.push_back({p.x.RawValue(), p.y.RawValue(), p.z.RawValue(), id, id == kPotted ? 1 : 0});
+  }
+  TableData::StrikeData strike;
+  strike.cueBallPos = place(0);
+  strike.aimDirection = {1.0f, 0.0f, 0.0f};
+  strike.powerPerc = 0.5f;
+  // Straight at ball 1, four units along +x.
+  strike.impulse = Orvane::PoolPhysics::Fix64PhysImpulse(FixedMath::Fix64Vec3(40.0f, 0.0f, 0.0f),
+                                                         FixedMath::Fix64Vec3::Zeros);
+  Engine::Json body = strike.ToBody(kLocalId);
+  body.erase("striker");
+  const Engine::Json json = {
+      {"init",
+       {{"player_info", {{"velk_id", kLocalId}}},
+        {"opponent_info", {{"velk_id", kOpponentId}}},
+        {"start_id", kOpponentId},
+        {"ball_factor", 321}}},
+      {"restore_status",
+       {{"turn", 3},
+        {"next_player", kLocalId},
+        {"player_phase", {{kLocalId, 2}, {kOpponentId, 2}}},
+        {"balls", rows}}},
+      {"strike", body},
+      {"remain_time", 20.0f}};
+  auto record = std::make_shared<TableData>();
+  std::string error;
+  ASSERT_TRUE(TableData::TryRead(json, *record, error)) << error;
+  record->table_style = "normal";
+  std::vector<std::string> verdicts;
+  StartDriver(record);
+  driver->OnTurnEnd.Add(this, [&](int, int, std::span<Orvane::Rules::PoolPlayer* const>,
+                                  Orvane::PoolControl::BallResult r) { verdicts.push_back(r.ToString()); });
+  ASSERT_TRUE(StepUntil([&] { return Lines("replayed the pending strike") > 0; }));
+  for (int id = 0; id < 16; ++id) {
+    SCOPED_TRACE("ball " + std::to_string(id));
+    Orvane::PoolPhysics::Ball* ball = ballsById[static_cast<std::size_t>(id)];
+    EXPECT_EQ(Rules()->BallsInPool().Contains(ball), id != kPotted);
+    if (id != kPotted) {
+      EXPECT_EQ(ball->Position(), place(id));
+    }
+  }
+  TableCheck ours;
+  ours.SetBallPosition(Rules()->BallsInPool());
+  std::vector<TableData::BallRow> expected;
+  for (const auto& row : rows) {
+    if (row[4] == 0) expected.push_back(row.get<TableData::BallRow>());
+  }
+  // Ours is taken after the cue ball has been put where the strike has it,
+  // which is where its row has it.
+  EXPECT_EQ(ours.balls, expected);
+  // The strike lands: the cue ball runs, ball 1 is hit, the turn ends.
+  const FixedMath::Fix64Vec3 start = ballsById[0]->Position();
+  ASSERT_TRUE(StepUntil([&] { return !verdicts.empty(); }, 3000));
+  EXPECT_NE(ballsById[0]->Position(), start);
+  EXPECT_NE(ballsById[1]->Position(), place(1));
+  EXPECT_EQ(Lines("replayed the pending strike"), 1);
+}
+
 // ---- against the computer --------------------------------------------------------------
 
 TEST_F(Driver, ComputerOpponentsTurnIsPlayedHereAndNothingOfItIsSent) {
