@@ -111,6 +111,9 @@ class ComputerPlayerControl : public PoolControl::IControl {
   Engine::Routine RunTurn(AI::PoolAI8Ball& brain, SearchRequest request);
   // Logs the completion, chooses the shot and raises the strike.
   void PlayResult(const AI::PoolAI8Ball& brain);
+  // The brain of the trial searches, made (and initialised with the
+  // scene's simulator) on first use.
+  AI::PoolAI8Ball& TrialBrain();
 
  private:
   // The current rules' ball-in-hand component and cue ball, when both exist.
@@ -120,9 +123,6 @@ class ComputerPlayerControl : public PoolControl::IControl {
   };
   static std::optional<Hand> ReachHand();
   static AI::AiThink Search(AI::PoolAI8Ball& brain, const SearchRequest& request);
-  // The brain of the trial searches, made (and initialised with the
-  // scene's simulator) on first use.
-  AI::PoolAI8Ball& TrialBrain();
 
   std::unique_ptr<AI::PoolAI8Ball> trialBrain;
   ActionCallback onShowTopView;

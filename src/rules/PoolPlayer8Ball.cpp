@@ -36,7 +36,7 @@ bool PoolPlayer8Ball::AutoAim(const int* targetBallId, Fix64Vec3& cueBallPos, En
                               Engine::Vector2& siding, float& depressed) {
   if (PoolRules8Ball* rules = PoolRules8Ball::Instance()) {
     const std::unique_ptr<Pool8BallGameStates> snapshot = rules->GetCurrent8BallGameStates();
-    AI::PoolAI8Ball& search = Brain();
+    AI::PoolAI8Ball& search = AutoAimBrain();
     AI::AiThink think =
         targetBallId != nullptr ? search.GetAutoAimTarget(*snapshot, *targetBallId) : search.GetThink(*snapshot);
     think.RunToEnd();

@@ -46,6 +46,8 @@ class PoolPlayer8Ball : public PoolPlayer {
 
  protected:
   void OnStart() override;
+  // The brain the auto-aim searches on: the player's own here.
+  virtual AI::PoolAI8Ball& AutoAimBrain() { return Brain(); }
 
  private:
   static void NoShot(Fix64Vec3& cueBallPos, Engine::Vector3& aimDirect, Engine::Vector2& siding, float& depressed);

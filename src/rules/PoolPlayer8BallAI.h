@@ -10,6 +10,13 @@
 // in hand (ComputerPlayerControl); in the frame in which the search
 // completes it strikes the shot of ComputerPlayerControl. The rules decide
 // whether the strike is accepted.
+//
+// Its auto-aim suggestion (the cue state asks the player on turn for one at
+// every turn begin, a computer player too) is searched on the trial brain,
+// which has no listeners. On its own brain that search would take the
+// turn's search over and complete at once, and its completion would strike
+// the suggestion: a second strike, from where the cue ball stood before a
+// cue ball in hand was placed.
 
 #include "rules/ComputerPlayerControl.h"
 #include "rules/PoolPlayer8Ball.h"
@@ -23,6 +30,9 @@ class PoolPlayer8BallAI : public PoolPlayer8Ball, public ComputerPlayerControl {
   void OnTurnBegin() override;
   // The brain's completion handler: plays the shot.
   void OnThinkComplete(AI::IAiStrikeBrain* brain);
+
+ protected:
+  AI::PoolAI8Ball& AutoAimBrain() override { return TrialBrain(); }
 };
 
 }  // namespace Orvane::Rules

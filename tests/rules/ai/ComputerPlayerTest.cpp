@@ -310,6 +310,63 @@ TEST_F(AiRules, WithTheCueBallInHandTheComputerPlayerPlacesItWhereItsBestPotIs) 
   EXPECT_EQ(table->Pots().front().pocket, pot->targetPocket);
 }
 
+// The cue state asks the player on turn for an auto-aim suggestion at every
+// turn begin, a computer player too: the suggestion strikes nothing, and the
+// turn's own search goes on to its one strike (with the cue ball in hand,
+// from the place where it drops the ball).
+TEST_F(AiRules, AnAutoAimSuggestionNeitherStrikesNorEndsTheComputerPlayersSearch) {
+  struct Case {
+    const char* name;
+    bool cueBallInHand;
+    int askAfter;  // frames after the turn begin
+  };
+  const Case cases[] = {
+      {"in the frame of the turn begin", false, 0},
+      {"during the search", false, 3},
+      {"with the cue ball in hand, before it is placed", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    strikes.clear();
+    accepted.clear();
+    const int completions = log.Count("[AI player] think complete, wait for strike.");
+    int slot = 0;
+    if (c.cueBallInHand) {
+      Start8(Table8({{0, At(8.0f, -10.2f)}, {3, At(-5.0f, 12.0f)}, {12, At(5.0f, 0.0f)}}, Phase::SelectSolid,
+                    Phase::SelectStripe),
+             PlayerType::Default, PlayerType::AI);
+      slot = 1;
+      Listen(1, true);
+      ASSERT_TRUE(StrikeByHand(0, 0.0f, 1.0f, 0.5f));
+    } else {
+      Start8(StraightPot8(), PlayerType::AI, PlayerType::Default);
+      Listen(0, true);
+    }
+    ASSERT_GE(StepUntilThinkStart(log.Count("[AI player] think start") + 1), 0);
+    const Fix64Vec3 start = Rules()->CueBall()->Position();
+    Steps(c.askAfter);
+    Fix64Vec3 cueBallPos;
+    Engine::Vector3 aim;
+    Engine::Vector2 siding;
+    float depressed = 0.0f;
+    Player(slot)->TryFindBestHit(cueBallPos, aim, siding, depressed);
+    EXPECT_TRUE(strikes.empty());
+    Steps(100);
+    ASSERT_EQ(strikes.size(), 1u);
+    EXPECT_EQ(log.Count("[AI player] think complete, wait for strike.") - completions, 1);
+    const std::optional<Orvane::AI::StrikeUnit> pot = Orvane::Rules::ComputerPlayerControl::PlayablePot(
+        dynamic_cast<PoolPlayer8BallAI*>(Player(slot))->Brain());
+    ASSERT_TRUE(pot.has_value());
+    EXPECT_EQ(strikes[0].impulse, pot->ToFix64PhysImpulse());
+    EXPECT_EQ(strikes[0].cueBall, pot->cueBallPos);
+    if (c.cueBallInHand) {
+      EXPECT_NE(strikes[0].cueBall, start) << "struck from where the ball was dropped";
+    }
+  }
+}
+
 // With the cue ball in hand on the line of a straight pot (score 100, which
 // no place of the grid can beat), the cue ball stays where it stands.
 TEST_F(AiRules, WithTheCueBallInHandOnAStraightPotTheComputerPlayerLeavesItWhereItIs) {

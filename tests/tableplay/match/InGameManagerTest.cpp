@@ -359,6 +359,81 @@ TEST_F(Driver, RestoreWithTheLocalPlayerNextReplaysItsPendingStrikeOnce) {
   EXPECT_EQ(Lines("replayed the pending strike"), 1);
 }
 
+// A restore as the server sends it: the record's "restore_status" holds the
+// ball rows of the last check ({x, y, z raw, ball id, potted}), read by the
+// set-up's own parser. Every ball of a row stands where its row says (the
+// rules place restored balls by collision index, which must be the row's
+// ball id), a potted row's ball is out of play, and this device's check of
+// the restored table gives the same rows. The pending strike then lands:
+// the cue ball runs and the turn ends with a verdict.
+TEST_F(Driver, RestoreFromCheckRowsPlacesEveryBallByItsIdAndThePendingStrikeLands) {
+  JoinRelay();
+  constexpr int kPotted = 7;
+  const auto place = [](int id) {
+    return FixedMath::Fix64Vec3(-6.0f + 4.0f * static_cast<float>(id % 4), 0.0f,
+                                -12.0f + 6.0f * static_cast<float>(id / 4));
+  };
+  Engine::Json rows = Engine::Json::array();
+  for (int id = 0; id < 16; ++id) {
+    const FixedMath::Fix64Vec3 p = id == kPotted ? FixedMath::Fix64Vec3::Zeros : place(id);
+    rows.push_back({p.x.RawValue(), p.y.RawValue(), p.z.RawValue(), id, id == kPotted ? 1 : 0});
+  }
+  TableData::StrikeData strike;
+  strike.cueBallPos = place(0);
+  strike.aimDirection = {1.0f, 0.0f, 0.0f};
+  strike.powerPerc = 0.5f;
+  // Straight at ball 1, four units along +x.
+  strike.impulse = Orvane::PoolPhysics::Fix64PhysImpulse(FixedMath::Fix64Vec3(40.0f, 0.0f, 0.0f),
+                                                         FixedMath::Fix64Vec3::Zeros);
+  Engine::Json body = strike.ToBody(kLocalId);
+  body.erase("striker");
+  const Engine::Json json = {
+      {"init",
+       {{"player_info", {{"velk_id", kLocalId}}},
+        {"opponent_info", {{"velk_id", kOpponentId}}},
+        {"start_id", kOpponentId},
+        {"ball_factor", 321}}},
+      {"restore_status",
+       {{"turn", 3},
+        {"next_player", kLocalId},
+        {"player_phase", {{kLocalId, 2}, {kOpponentId, 2}}},
+        {"balls", rows}}},
+      {"strike", body},
+      {"remain_time", 20.0f}};
+  auto record = std::make_shared<TableData>();
+  std::string error;
+  ASSERT_TRUE(TableData::TryRead(json, *record, error)) << error;
+  record->table_style = "normal";
+  std::vector<std::string> verdicts;
+  StartDriver(record);
+  driver->OnTurnEnd.Add(this, [&](int, int, std::span<Orvane::Rules::PoolPlayer* const>,
+                                  Orvane::PoolControl::BallResult r) { verdicts.push_back(r.ToString()); });
+  ASSERT_TRUE(StepUntil([&] { return Lines("replayed the pending strike") > 0; }));
+  for (int id = 0; id < 16; ++id) {
+    SCOPED_TRACE("ball " + std::to_string(id));
+    Orvane::PoolPhysics::Ball* ball = ballsById[static_cast<std::size_t>(id)];
+    EXPECT_EQ(Rules()->BallsInPool().Contains(ball), id != kPotted);
+    if (id != kPotted) {
+      EXPECT_EQ(ball->Position(), place(id));
+    }
+  }
+  TableCheck ours;
+  ours.SetBallPosition(Rules()->BallsInPool());
+  std::vector<TableData::BallRow> expected;
+  for (const auto& row : rows) {
+    if (row[4] == 0) expected.push_back(row.get<TableData::BallRow>());
+  }
+  // Ours is taken after the cue ball has been put where the strike has it,
+  // which is where its row has it.
+  EXPECT_EQ(ours.balls, expected);
+  // The strike lands: the cue ball runs, ball 1 is hit, the turn ends.
+  const FixedMath::Fix64Vec3 start = ballsById[0]->Position();
+  ASSERT_TRUE(StepUntil([&] { return !verdicts.empty(); }, 3000));
+  EXPECT_NE(ballsById[0]->Position(), start);
+  EXPECT_NE(ballsById[1]->Position(), place(1));
+  EXPECT_EQ(Lines("replayed the pending strike"), 1);
+}
+
 // ---- against the computer --------------------------------------------------------------
 
 TEST_F(Driver, ComputerOpponentsTurnIsPlayedHereAndNothingOfItIsSent) {
@@ -374,6 +449,89 @@ TEST_F(Driver, ComputerOpponentsTurnIsPlayedHereAndNothingOfItIsSent) {
   EXPECT_EQ(SentCount("timeout"), 0) << "the computer's time-out is judged here";
   for (const std::string& cmd : SentCommands()) EXPECT_EQ(cmd, "check") << "only this device's own turns are sent";
   EXPECT_EQ(Lines("check fail"), 0) << "turn changes with the computer wait for no message";
+}
+
+// The whole match against the computer on slot 1: the computer breaks;
+// this device's player strikes the auto-aim suggestion of each of its turns
+// as the slider would (the strike event, then the cue's strike), or lets
+// every third turn run out of time. The server hears only this device's
+// strikes, its "timeout"s, the check at the end of each of its own turns and
+// the final check, and ends the match at that one final check.
+TEST_F(Driver, MatchAgainstTheComputerReachesGameOverAndSendsOnlyThisDevicesTurns) {
+  JoinRelayAgainstComputer();
+  auto record = Record("normal", kOpponentId, true);
+  record->opponent_info->ai = TableData::AIData();
+  StartDriver(record);
+  ASSERT_TRUE(driver->IsAiOpponent());
+  std::vector<std::string> ends;
+  driver->OnGameOver().Add(this, [&](std::string winner, std::string loser, bool isLeave, std::any) {
+    ends.push_back(winner + " beats " + loser + (isLeave ? " by a leave" : ""));
+  });
+  int localTurns = 0;
+  int timeOuts = 0;
+  int localStrikes = 0;
+  int lastLocalTurn = -1;
+  for (int frame = 0; frame < 60000 && !driver->IsGameOver(); ++frame) {
+    Step();
+    const int turn = driver->poolRulesHelper.GameTurn();
+    if (!InAimOf(0) || turn == lastLocalTurn || !Rules()->CanStrike()) continue;
+    lastLocalTurn = turn;
+    ++localTurns;
+    if (localTurns % 3 == 0) {
+      driver->poolRulesHelper.SetRemainTime(0.2f);
+      ++timeOuts;
+      continue;
+    }
+    FixedMath::Fix64Vec3 cueBallPos;
+    Engine::Vector3 aim;
+    Engine::Vector2 siding;
+    float depressed = 0.0f;
+    Rules()->CurrentPlayer()->TryFindBestHit(cueBallPos, aim, siding, depressed);
+    const Orvane::PoolPhysics::Fix64PhysImpulse impulse(FixedMath::Fix64Vec3(aim.x, 0.0f, aim.z) * FixedMath::Fix64(60),
+                                                         FixedMath::Fix64Vec3::Zeros);
+    facade->OnStrikeCueBall().Invoke(cueBallPos, aim, siding, depressed, 0.75f, 0.0f, impulse);
+    cue->Strike(0.0f, impulse);
+    ++localStrikes;
+  }
+  ASSERT_TRUE(driver->IsGameOver());
+  Steps(10);
+  EXPECT_GE(Lines("[AI] the computer opponent strikes"), 1);
+  EXPECT_GE(localStrikes, 1);
+  // The server's "end" at the one final check names the rules' winner.
+  const int winSide = Rules()->WinPlayerSide() == -1 ? 0 : Rules()->WinPlayerSide();
+  const std::string winner = winSide == 0 ? kLocalId : kOpponentId;
+  const std::string loser = winSide == 0 ? kOpponentId : kLocalId;
+  EXPECT_EQ(ends, std::vector<std::string>{winner + " beats " + loser});
+  // What this device sent: its strikes, its time-outs, a check at the end
+  // of each of its own turns (and the one before the first turn) and the
+  // final check; nothing of the computer's turns.
+  int strikesSent = 0;
+  int timeOutsSent = 0;
+  int checks = 0;
+  int finalChecks = 0;
+  for (const auto& r : relay.ReceivedLog()) {
+    if (r.sender != kLocalId) continue;
+    if (r.cmd == "strike") {
+      ++strikesSent;
+      EXPECT_EQ(r.data["striker"], kLocalId);
+    } else if (r.cmd == "timeout") {
+      ++timeOutsSent;
+    } else if (r.cmd == "check") {
+      ++checks;
+      if (r.data.contains("end_data")) {
+        ++finalChecks;
+        EXPECT_EQ(r.data["end_data"]["winner"], winner);
+      }
+    } else {
+      ADD_FAILURE() << "sent \"" << r.cmd << "\" in a match against the computer";
+    }
+  }
+  EXPECT_EQ(strikesSent, localStrikes);
+  EXPECT_EQ(timeOutsSent, timeOuts);
+  EXPECT_EQ(finalChecks, 1);
+  EXPECT_GE(checks - finalChecks, localTurns - (Rules()->CurrentPlayerTurn() == 0 ? 1 : 0));
+  EXPECT_EQ(Lines("check fail"), 0) << "turn changes with the computer wait for no message";
+  EXPECT_EQ(driver->CheckDifferences(), 0);
 }
 
 // ---- the relay out ----------------------------------------------------------------------
