@@ -39,8 +39,7 @@ struct GameCommandLine {
   // The window's run ends after this many frames on the fixed clock (0: at
   // its close).
   int64_t frames = 0;
-  // The last frame as a PNG (the window's run with --frames, the scripted
-  // match).
+  // The last frame as a PNG (the window's run, the scripted match).
   std::string screenshot;
 
   // Reads the words; false with a one-line message.
