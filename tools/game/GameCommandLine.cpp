@@ -86,6 +86,7 @@ bool GameCommandLine::Parse(OptionReader& reader, std::string& error) {
   if (rulesGiven && mode == GameMode::Scripted) return refuse("--rules: the scripted match is 8-ball");
   if (frames != 0 && mode != GameMode::Window) return refuse("--frames: only for the window's match");
   if (!screenshot.empty() && mode == GameMode::AiMatch) return refuse("--screenshot: the computer match draws nothing");
+  if (!layout.empty() && mode == GameMode::AiMatch) return refuse("--layout: the computer match has no screen");
   if (mode == GameMode::Scripted && screenshot.empty()) screenshot = "game-over.png";
   return true;
 }

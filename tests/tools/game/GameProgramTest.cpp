@@ -1,5 +1,6 @@
 // The game program, run as a user runs it: every bad command line ends
-// before anything runs with the usage and exit status 2; and with no
+// before anything runs with the usage and exit status 2; the computer match
+// through the match driver ends as the match runner's; and with no
 // display and no option it plays the scripted Local 8-ball match on SDL's
 // offscreen driver by injected pointer input to game over, shows the HUD's
 // result, writes the screenshot and ends through the HUD's back button with
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,7 @@ TEST_F(GameProgram, ABadCommandLinePrintsTheUsageAndExitsWith2) {
       {"a frame count outside the window", {"--scripted", "--frames", "10"}, "--frames: only for the window"},
       {"no frames", {"--frames", "0"}, "--frames"},
       {"a screenshot of the computer match", {"--ai-match", "--screenshot", "x.png"}, "draws nothing"},
+      {"a layout for the computer match", {"--ai-match", "--layout", "x.json"}, "has no screen"},
   };
   for (const BadLine& line : lines) {
     SCOPED_TRACE(line.name);
@@ -71,6 +74,48 @@ TEST_F(GameProgram, HelpPrintsTheUsageOfEveryMode) {
   EXPECT_EQ(run.exitCode, 0);
   for (const char* part : {"usage: game", "--scripted", "--ai-match", "--rules 8|9", "60 fixed steps a second"}) {
     EXPECT_THAT(run.out, HasSubstr(part));
+  }
+}
+
+// The golden line of a game and seed: "match <game> <seed> <turns> <winner>
+// <fingerprint>" (empty when there is none).
+std::vector<std::string> GoldenMatch(const std::string& game, const std::string& seed) {
+  std::ifstream in(std::string(PROJECT_SOURCE_DIR) + "/tests/rules/golden/ai_match_hashes.txt");
+  std::string word;
+  std::vector<std::string> fields;
+  for (std::string text; std::getline(in, text);) {
+    std::istringstream line(text);
+    fields.clear();
+    while (line >> word) fields.push_back(word);
+    if (fields.size() == 6 && fields[0] == "match" && fields[1] == game && fields[2] == seed) return fields;
+  }
+  return {};
+}
+
+struct ComputerMatchCase {
+  const char* name;
+  std::string rules;
+  std::string seed;
+};
+
+// The computer match played by the match driver prints every turn and ends
+// as the match runner's match of the same seed: its turns, winner and
+// fingerprint are the golden ones.
+TEST_F(GameProgram, TheComputerMatchEndsWithTheMatchRunnersFingerprint) {
+  const std::vector<ComputerMatchCase> cases = {
+      {"8-ball", "8", "1"},
+      {"9-ball", "9", "1"},
+  };
+  for (const ComputerMatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> golden = GoldenMatch(c.rules, c.seed);
+    ASSERT_EQ(golden.size(), 6u);
+    const ProgramRun run = Run({"--ai-match", "--seed", c.seed, "--rules", c.rules});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr("turn   1  player 0  shot: "));
+    EXPECT_THAT(run.out, HasSubstr("table hash "));
+    EXPECT_THAT(run.out, HasSubstr("game over after " + golden[3] + " turns: player " + golden[4] + " wins\n"));
+    EXPECT_THAT(run.out, HasSubstr("fingerprint " + golden[5] + "\n"));
   }
 }
 
