@@ -46,23 +46,25 @@ float FlatDistance(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.
 
 }  // namespace
 
-ScriptedPlayer::ScriptedPlayer(GameSession& session) : session_(session) {
-  session_.Scene().driver->OnTurnBegin.Add(this, [this](int, int, auto) {
+ScriptedPlayer::ScriptedPlayer(GameSession& session) : session_(session), driver_(session.Scene().driver) {
+  driver_.Get()->OnTurnBegin.Add(this, [this](int, int, auto) {
     ++turnsBegun_;
     readyFrames_ = 0;
   });
 }
 
 ScriptedPlayer::~ScriptedPlayer() {
-  if (Orvane::PoolControl::InGameManager* driver = session_.Scene().driver) driver->OnTurnBegin.Remove(this);
+  if (Orvane::PoolControl::InGameManager* driver = driver_.Get()) driver->OnTurnBegin.Remove(this);
 }
 
 bool ScriptedPlayer::CanPlay() const {
   using Orvane::Rules::Cycle::OrvaneGameCycleMgr;
   using Orvane::Rules::Cycle::PoolPhase;
+  const Orvane::PoolControl::InGameManager* driver = driver_.Get();
+  if (driver == nullptr) return false;
   const PoolRulesBase* rules = PoolRulesBase::Instance();
   const auto* slider = session_.Scene().topSlider;
-  return rules != nullptr && !session_.Scene().driver->IsGameOver() &&
+  return rules != nullptr && !driver->IsGameOver() &&
          rules->Cycle().CurrentPhase() == PoolPhase::Aim &&
          rules->Cycle().CurrentStep() == OrvaneGameCycleMgr::PhaseStep::Phase && slider != nullptr &&
          slider->IsControllable();

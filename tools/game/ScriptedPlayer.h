@@ -23,6 +23,9 @@
 // settled (SETTLE_FRAMES); a turn whose strike did not start is played
 // again after RETRY_FRAMES.
 //
+// The player outlives the game scene (the back button's lobby replaces it):
+// it reaches the scene only while the scene's driver lives.
+//
 // Main thread only.
 
 #include <SDL.h>
@@ -31,7 +34,9 @@
 #include <string>
 
 #include "GameSession.h"
+#include "engine/Handle.h"
 #include "engine/Vector3.h"
+#include "tableplay/match/InGameManager.h"
 
 namespace GameProgram {
 
@@ -79,6 +84,7 @@ class ScriptedPlayer {
   SDL_Event Event(const Step& step) const;
 
   GameSession& session_;
+  Engine::Handle<Orvane::PoolControl::InGameManager> driver_;
   std::deque<Step> script_;
   int held_ = 0;
   int turnsBegun_ = 0;
