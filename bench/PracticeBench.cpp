@@ -32,7 +32,7 @@
 #include "engine/tween/TweenManager.h"
 #include "support/AllocationCounter.h"
 #include "tableplay/game/GameScene.h"
-#include "tableplay/game/PracticeMatch.h"
+#include "network/DataManager.h"
 
 namespace {
 
@@ -56,14 +56,17 @@ void BM_PracticeTableFrame(benchmark::State& state) {
   auto runtime = std::make_unique<Engine::Runtime>(clock);
   auto tweens = std::make_unique<Engine::TweenManager>(*runtime);
   auto host = std::make_unique<Engine::RenderHost>(*runtime, &TheWindow(), &clock);
+  // The scene's driver plays the hub's Local match (no set-up record).
+  Orvane::Network::DataManager hub;
+  Orvane::PoolControl::ITableDataHub::Install(&hub);
   Orvane::PoolControl::GameScene::Objects scene;
   Orvane::PoolControl::GameScene::Register(table, layout, &scene);
   host->Frame();
   Engine::SceneManager::LoadScene(Orvane::PoolControl::GameScene::SCENE_NAME);
-  host->Frame();
-  auto match = std::make_unique<Orvane::PoolControl::PracticeMatch>();
-  match->Start(scene, 7);
-  for (int i = 0; i < 3000 && match->TurnsBegun() == 0; ++i) host->Frame();
+  int turnsBegun = 0;
+  scene.driver->OnTurnBegin.Add(&hub, [&turnsBegun](int, int, auto) { ++turnsBegun; });
+  for (int i = 0; i < 3000 && turnsBegun == 0; ++i) host->Frame();
+  scene.driver->OnTurnBegin.Remove(&hub);
   for (int i = 0; i < 30; ++i) host->Frame();
   scene.rules8Ball->SetPauseAll(true);
 
@@ -105,10 +108,10 @@ void BM_PracticeTableFrame(benchmark::State& state) {
   state.counters["buffer_MB"] = static_cast<double>(st.bufferBytes) / 1048576.0;
   state.SetLabel("frame hash " + std::to_string(hash) +
                  ", driver " + Engine::Window::DriverName());
-  match.reset();
   runtime.reset();
   tweens.reset();
   host.reset();
+  Orvane::PoolControl::ITableDataHub::Uninstall(&hub);
 }
 BENCHMARK(BM_PracticeTableFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

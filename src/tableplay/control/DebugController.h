@@ -12,7 +12,7 @@
 // at the entry 1), turn starts through the control facade, single control
 // inputs with values drawn from Engine::Random (float ranges include both
 // ends), two scripted input sequences, a strike from the present cue state
-// and the shot search's best aim. No game screen calls them; the practice
+// and the shot search's best aim. No game screen calls them; the game
 // program binds them to buttons.
 //
 // A scripted sequence calls its operations in one go, so the facade queues

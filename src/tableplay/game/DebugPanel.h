@@ -1,5 +1,5 @@
 #pragma once
-// DebugPanel: the developer panel of the practice program, a window of
+// DebugPanel: the developer panel of the game program, a window of
 // buttons on the immediate-mode overlay, one per operation of the scene's
 // DebugController, with the time scale and the two toggled switches shown
 // above them. Hidden until the key SHOW_KEY (the back-quote key) is pressed;

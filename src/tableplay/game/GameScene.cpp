@@ -127,7 +127,8 @@ InGameUILayout GameScene::HudLayout(const GameLayout& layout) {
   return hud;
 }
 
-GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const GameLayout& layout) {
+GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const GameLayout& layout,
+                                    RulesType rulesType) {
   Objects out;
 
   // The table: bodies, simulator, look.
@@ -154,9 +155,6 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   out.rules9BallObject = SceneObject::Create("Rules9Ball");
   out.rules9BallObject->SetActive(false);
   out.rules9Ball = out.rules9BallObject->AddComponent<Rules::PoolRules9Ball>();
-  out.rulesHelper = std::make_shared<InGamePoolRulesHelper>();
-  out.rulesHelper->eightBall = out.rules8Ball;
-  out.rulesHelper->nineBall = out.rules9Ball;
 
   // The cue at the cue ball is the 3D cue's, which the cue state shows and
   // hides; the table look's own stick and power shape stay off. The strike
@@ -268,13 +266,21 @@ GameScene::Objects GameScene::Build(const PoolPhysics::TableLayout& table, const
   // it.
   out.hud = InGameUIBuilder::Build(*canvasObject, HudLayout(layout));
   out.hud->GetSceneObject()->SetActive(false);
+
+  // The match driver, last, so that at its start every piece it orders is
+  // there.
+  out.driver = SceneObject::Create("InGameManager")->AddComponent<InGameManager>();
+  out.driver->rulesType = rulesType;
+  out.driver->poolRulesHelper.eightBall = out.rules8Ball;
+  out.driver->poolRulesHelper.nineBall = out.rules9Ball;
+  out.driver->inGameUIManager = out.hud;
   return out;
 }
 
-void GameScene::Register(PoolPhysics::TableLayout table, GameLayout layout, Objects* built) {
-  Engine::SceneManager::RegisterScene(SCENE_NAME, [table = std::move(table), layout = std::move(layout),
-                                                   built](Engine::Scene&) {
-    Objects objects = Build(table, layout);
+void GameScene::Register(PoolPhysics::TableLayout table, GameLayout layout, Objects* built, RulesType rulesType) {
+  Engine::SceneManager::RegisterScene(SCENE_NAME, [table = std::move(table), layout = std::move(layout), built,
+                                                   rulesType](Engine::Scene&) {
+    Objects objects = Build(table, layout, rulesType);
     if (built != nullptr) *built = std::move(objects);
   });
 }

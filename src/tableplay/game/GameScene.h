@@ -11,8 +11,13 @@
 //     object of its own that stays inactive until the match chooses its
 //     rules: a rules component registers as the scene's rules when its
 //     object first becomes active, so only the chosen one collects the table
-//     and steps its cycle; the rules facade (InGamePoolRulesHelper) holds
-//     both and makes the choice;
+//     and steps its cycle;
+//   - the match driver "InGameManager" (InGameManager) with the scene's
+//     default rules type, both rules components in its rules facade, which
+//     makes the choice, and the HUD. At its start it reads the set-up record
+//     from the data hub (with none, a Local match for two players at this
+//     device); without a data hub installed it logs an error and plays no
+//     match;
 //   - the cue at the cue ball (CueDisplay3D, built with its parts; the
 //     table look's own cue stays off), the top camera (the table look's,
 //     fitted by CameraResizer) and the strike camera riding on the 3D cue's
@@ -30,7 +35,7 @@
 //     the accuracy needle, all placed from the layout, and the cue state
 //     wired to them (the aim line's drawer with its own dashed material);
 //   - the match HUD (InGameUIBuilder) over the control layer, placed from
-//     the layout and switched off: it shows once a match driver starts it;
+//     the layout and switched off: it shows once the match driver starts it;
 //   - the developer switches (DebugController).
 //
 // Build needs a running runtime; Register makes the builder the scene
@@ -61,7 +66,8 @@
 #include "tableplay/game/GameLayout.h"
 #include "tableplay/hud/InGameUIBuilder.h"
 #include "tableplay/hud/InGameUIManager.h"
-#include "tableplay/match/InGamePoolRulesHelper.h"
+#include "tableplay/match/InGameManager.h"
+#include "tableplay/match/RulesType.h"
 #include "tableplay/view/TableView.h"
 
 namespace Orvane::PoolControl {
@@ -79,8 +85,7 @@ class GameScene {
     Rules::PoolRules8Ball* rules8Ball = nullptr;
     Engine::SceneObject* rules9BallObject = nullptr;
     Rules::PoolRules9Ball* rules9Ball = nullptr;
-    // Shared, so that a copy of the objects chooses on the same facade.
-    std::shared_ptr<InGamePoolRulesHelper> rulesHelper;
+    InGameManager* driver = nullptr;
     CueDisplay3D* cue3D = nullptr;
     Engine::Camera* strikeCamera = nullptr;
     Engine::SceneObject* rig = nullptr;
@@ -106,11 +111,15 @@ class GameScene {
   };
 
   GameScene() = delete;
-  static Objects Build(const PoolPhysics::TableLayout& table, const GameLayout& layout);
+  // rulesType is the driver's default, kept when the set-up record names no
+  // rules (or there is none).
+  static Objects Build(const PoolPhysics::TableLayout& table, const GameLayout& layout,
+                       RulesType rulesType = RulesType::EightBall);
   // The HUD's part of the layout.
   static InGameUILayout HudLayout(const GameLayout& layout);
   // The scene "Game"; built objects is given the objects of each build.
-  static void Register(PoolPhysics::TableLayout table, GameLayout layout, Objects* built = nullptr);
+  static void Register(PoolPhysics::TableLayout table, GameLayout layout, Objects* built = nullptr,
+                       RulesType rulesType = RulesType::EightBall);
 };
 
 }  // namespace Orvane::PoolControl

@@ -8,7 +8,7 @@
 // registers itself (Register, usually in its OnCreate). Find answers the
 // registered driver while its component lives, so a driver is forgotten with
 // its scene; a later registration replaces an earlier one. A scene without a
-// driver (the practice table, the widget tests) answers null, and whatever
+// driver (the widget tests) answers null, and whatever
 // asks the driver then takes the open-table answer: every ball is a legal
 // target, nothing is sent.
 //

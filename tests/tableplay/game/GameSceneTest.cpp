@@ -1,7 +1,8 @@
 // The scene "Game" built headless from the standard table and the stored
-// layout, and the practice match on it: the chosen rules alone register,
-// the break is given with the ball in hand, and a later turn has the ball
-// in hand when the verdict gave it.
+// layout, and the match its driver plays with no set-up record (a Local
+// match at this device): the chosen rules alone register, the break is
+// given to the device, and a later turn has the ball in hand when the
+// verdict gave it.
 
 #include <gtest/gtest.h>
 
@@ -21,18 +22,21 @@
 #include "rules/PoolRulesBase.h"
 #include "tableplay/game/DebugPanel.h"
 #include "tableplay/game/GameScene.h"
-#include "tableplay/game/PracticeMatch.h"
+#include "network/DataManager.h"
 #include "tableplay/match/InGameDriverStandIn.h"
 
 namespace {
 
 using Orvane::PoolControl::GameLayout;
 using Orvane::PoolControl::GameScene;
-using Orvane::PoolControl::PracticeMatch;
+using Orvane::PoolControl::RulesType;
 
 class GameSceneTest : public EngineTest::RuntimeFixture {
  protected:
   void SetUp() override {
+    // Each run starts with no set-up record.
+    hub_.SetTableData(nullptr);
+    if (withHub_) Orvane::PoolControl::ITableDataHub::Install(&hub_);
     Engine::Screen::SetSize(720, 1280);
     tweens_ = std::make_unique<Engine::TweenManager>(Runtime());
     host_ = std::make_unique<Engine::RenderHost>(Runtime(), nullptr, &clock_);
@@ -43,14 +47,20 @@ class GameSceneTest : public EngineTest::RuntimeFixture {
         << error;
     ASSERT_TRUE(GameLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/layout/game.json", layout_, error)) << error;
     pockets_ = table.pockets.size();
-    GameScene::Register(table, layout_, &scene_);
+    GameScene::Register(table, layout_, &scene_, rulesType_);
     host_->Frame();
     ASSERT_NE(Engine::SceneManager::LoadScene(GameScene::SCENE_NAME), nullptr);
+    ASSERT_NE(scene_.driver, nullptr);
+    turnsBegun_ = 0;
+    scene_.driver->OnTurnBegin.Add(this, [this](int, int, auto) { ++turnsBegun_; });
+    scene_.driver->OnTurnEnd.Add(this, [this](int, int, auto, Orvane::PoolControl::BallResult result) {
+      lastResult_ = result;
+    });
     host_->Frame();
   }
   void TearDown() override {
-    match_.reset();
     EndRun();
+    Orvane::PoolControl::ITableDataHub::Uninstall(&hub_);
     tweens_.reset();
     host_.reset();
   }
@@ -62,19 +72,19 @@ class GameSceneTest : public EngineTest::RuntimeFixture {
     }
     return pred();
   }
+  // The chosen rules wait for the strike of the player on turn.
   bool InAim() const {
     using Orvane::Rules::Cycle::OrvaneGameCycleMgr;
-    return scene_.rules8Ball->Cycle().CurrentPhase() == Orvane::Rules::Cycle::PoolPhase::Aim &&
-           scene_.rules8Ball->Cycle().CurrentStep() == OrvaneGameCycleMgr::PhaseStep::Phase;
+    const Orvane::Rules::PoolRulesBase* rules = Orvane::Rules::PoolRulesBase::Instance();
+    return rules != nullptr && rules->Cycle().CurrentPhase() == Orvane::Rules::Cycle::PoolPhase::Aim &&
+           rules->Cycle().CurrentStep() == OrvaneGameCycleMgr::PhaseStep::Phase;
   }
 
-  // The practice match started and run to the break's aim.
+  // The driver's match run to the break's aim, with the control facade's
+  // queued turn begin played.
   void StartPractice() {
-    match_ = std::make_unique<PracticeMatch>();
-    ASSERT_TRUE(match_->Start(scene_, 7));
-    ASSERT_TRUE(RunUntil([this] { return InAim() && match_->TurnsBegun() == 1; }));
-    host_->Frame();
-    host_->Frame();
+    ASSERT_TRUE(RunUntil([this] { return InAim() && turnsBegun_ == 1; }));
+    for (int i = 0; i < 30; ++i) host_->Frame();
   }
   // Pointer input at screen points (pixels from the bottom left, y up).
   void Press(Engine::Vector3 at) {
@@ -101,10 +111,23 @@ class GameSceneTest : public EngineTest::RuntimeFixture {
   GameLayout layout_;
   GameScene::Objects scene_;
   std::size_t pockets_ = 0;
-  std::unique_ptr<PracticeMatch> match_;
+  bool withHub_ = true;
+  RulesType rulesType_ = RulesType::EightBall;
+  Orvane::Network::DataManager hub_;
+  int turnsBegun_ = 0;
+  Orvane::PoolControl::BallResult lastResult_;
 };
 
-TEST_F(GameSceneTest, TheSceneHoldsTheTableTheWaitingRulesTheCamerasAndTheControls) {
+// The scene with no data hub installed: its driver plays no match.
+class GameSceneWithoutHub : public GameSceneTest {
+ protected:
+  void SetUp() override {
+    withHub_ = false;
+    GameSceneTest::SetUp();
+  }
+};
+
+TEST_F(GameSceneWithoutHub, TheSceneHoldsTheTableTheWaitingRulesTheCamerasAndTheControls) {
   Engine::SceneObject* cueBall = Engine::SceneObject::FindWithTag(GameScene::CUE_BALL_TAG);
   ASSERT_NE(cueBall, nullptr);
   auto* ball = cueBall->GetComponent<Orvane::PoolPhysics::Ball>();
@@ -136,23 +159,49 @@ TEST_F(GameSceneTest, EachBallsLookRidesOnItsBody) {
   }
 }
 
-TEST_F(GameSceneTest, ThePracticeMatchGivesTheBreakWithTheBallInHand) {
-  match_ = std::make_unique<PracticeMatch>();
-  ASSERT_TRUE(match_->Start(scene_, 7));
-  ASSERT_TRUE(RunUntil([this] { return InAim() && match_->TurnsBegun() == 1; }));
-  host_->Frame();
-  host_->Frame();
-  EXPECT_EQ(Orvane::Rules::PoolRulesBase::Instance(), scene_.rules8Ball);
-  EXPECT_FALSE(scene_.rules9BallObject->ActiveSelf());
-  EXPECT_EQ(scene_.rules8Ball->TimeLimit(), 99.0f);
-  EXPECT_TRUE(scene_.cue->IsFreeBall());
-  EXPECT_TRUE(scene_.cue->IsBreakRound());
-  EXPECT_TRUE(scene_.topSlider->IsControllable());
+// With no set-up record the driver stores and plays the hub's Local record:
+// both players at this device, 99 s a turn, the scene's default rules, the
+// break given to the device with the HUD showing.
+struct DefaultRulesCase {
+  std::string name;
+  RulesType rulesType;
+};
+
+TEST_F(GameSceneTest, WithNoRecordTheDriverPlaysALocalMatchOfTheScenesDefaultRules) {
+  const std::vector<DefaultRulesCase> cases = {
+      {"8-ball, the default", RulesType::EightBall},
+      {"9-ball on request", RulesType::NineBall},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (&c != &cases.front()) {
+      TearDown();
+      runtime_ = std::make_unique<Engine::Runtime>(clock_);
+      rulesType_ = c.rulesType;
+      SetUp();
+    }
+    StartPractice();
+    const bool nine = c.rulesType == RulesType::NineBall;
+    Orvane::Rules::PoolRulesBase* chosen = nine ? static_cast<Orvane::Rules::PoolRulesBase*>(scene_.rules9Ball)
+                                                : static_cast<Orvane::Rules::PoolRulesBase*>(scene_.rules8Ball);
+    EXPECT_EQ(Orvane::Rules::PoolRulesBase::Instance(), chosen);
+    EXPECT_FALSE((nine ? scene_.rules8BallObject : scene_.rules9BallObject)->ActiveSelf());
+    EXPECT_EQ(scene_.driver->GetRulesType(), c.rulesType);
+    EXPECT_EQ(scene_.driver->GetGameType(), Orvane::PoolControl::GameType::Local);
+    ASSERT_NE(hub_.TableRecord(), nullptr) << "the Local record is stored";
+    EXPECT_EQ(hub_.TableRecord()->table_style, nine ? "NineBall" : "EightBall");
+    EXPECT_EQ(scene_.driver->poolRulesHelper.TimeLimit(), 99.0f);
+    EXPECT_TRUE(scene_.cue->IsBreakRound());
+    EXPECT_FALSE(scene_.cue->IsFreeBall()) << "the break is played from the rack's own cue-ball spot";
+    EXPECT_TRUE(scene_.topSlider->IsControllable());
+    EXPECT_TRUE(scene_.hud->GetSceneObject()->ActiveInHierarchy());
+  }
 }
 
 // The HUD is built from the layout file but shows nothing before a match
-// driver starts it.
-TEST_F(GameSceneTest, TheHudIsPlacedFromTheLayoutAndShowsOnceADriverStartsIt) {
+// driver starts it (the scene's own driver starts no match without a data
+// hub).
+TEST_F(GameSceneWithoutHub, TheHudIsPlacedFromTheLayoutAndShowsOnceADriverStartsIt) {
   using Orvane::PoolControl::InGameUIManager;
   InGameUIManager* hud = scene_.hud;
   ASSERT_NE(hud, nullptr);
@@ -248,12 +297,19 @@ TEST_F(GameSceneTest, TheViewDragsAndTheFineAimWheelAreControlsOfTheirViews) {
 // ball to where the pointer lets it go.
 TEST_F(GameSceneTest, GesturesOnTheSceneTurnTheAimAndMoveTheBallInHand) {
   StartPractice();
+  // A break that times out gives the next player the break with the ball
+  // in hand.
+  ASSERT_TRUE(RunUntil([this] { return InAim() && turnsBegun_ == 2; }, 7000));
+  ASSERT_TRUE(lastResult_.IsTimeOut() && lastResult_.HandleCueBall);
+  for (int i = 0; i < 30; ++i) host_->Frame();
   ASSERT_TRUE(scene_.cue->IsFreeBall());
   const float aim = scene_.cue->AimDirectionAngle();
+  // The HUD's stripes rack lies over the wheel's right part (its balls are
+  // buttons of their own): the press is on the wheel's left edge.
   const Engine::Vector3 wheel = ScreenOf(layout_.preciseAim);
-  Press(wheel + Engine::Vector3{40.0f, 0.0f, 0.0f});
-  MoveTo(wheel + Engine::Vector3{-60.0f, 0.0f, 0.0f});
-  Release(wheel + Engine::Vector3{-60.0f, 0.0f, 0.0f});
+  Press(wheel + Engine::Vector3{-45.0f, 0.0f, 0.0f});
+  MoveTo(wheel + Engine::Vector3{-145.0f, 0.0f, 0.0f});
+  Release(wheel + Engine::Vector3{-145.0f, 0.0f, 0.0f});
   EXPECT_NEAR(scene_.cue->AimDirectionAngle(), aim + 0.5f, 1e-4f) << "100 pixels left turn +0.5 degree";
 
   Orvane::PoolPhysics::Ball* ball = scene_.cue->CueBall();
@@ -280,7 +336,7 @@ struct ShotCase {
 
 // Whatever the verdict of the break, the next turn's control follows it:
 // the ball in hand when the verdict gives it, a break again after a failed
-// one.
+// one (the player on turn back in the break phase).
 TEST_F(GameSceneTest, TheTurnAfterTheBreakFollowsTheVerdict) {
   const std::vector<ShotCase> cases = {
       {"a slow roll back that touches nothing", {0.0f, 0.0f, -1.0f}, 2.0f},
@@ -291,27 +347,22 @@ TEST_F(GameSceneTest, TheTurnAfterTheBreakFollowsTheVerdict) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (&c != &cases.front()) {
-      match_.reset();
       TearDown();
       runtime_ = std::make_unique<Engine::Runtime>(clock_);
       SetUp();
     }
-    match_ = std::make_unique<PracticeMatch>();
-    ASSERT_TRUE(match_->Start(scene_, 7));
-    ASSERT_TRUE(RunUntil([this] { return InAim() && match_->TurnsBegun() == 1; }));
-    host_->Frame();
-    host_->Frame();
+    StartPractice();
     const auto impulse =
         Orvane::PoolPhysics::CueStriker::GetImpulse(c.speed, c.direction.Normalized(), 0.0f, {0.0f, 0.0f}, 0.5f);
     scene_.cue->Strike(0.0f, impulse);
-    ASSERT_TRUE(RunUntil([this] { return InAim() && match_->TurnsBegun() == 2; }));
-    host_->Frame();
-    host_->Frame();
-    EXPECT_EQ(scene_.cue->IsFreeBall(), match_->LastHandleCueBall() || match_->LastRebreak());
-    EXPECT_EQ(scene_.cue->IsBreakRound(), match_->LastRebreak());
-    rebreaks += match_->LastRebreak() ? 1 : 0;
+    ASSERT_TRUE(RunUntil([this] { return InAim() && turnsBegun_ == 2; }));
+    for (int i = 0; i < 30; ++i) host_->Frame();
+    EXPECT_EQ(scene_.cue->IsFreeBall(), lastResult_.HandleCueBall);
+    EXPECT_EQ(scene_.cue->IsBreakRound(), lastResult_.Rebreak);
+    EXPECT_EQ(scene_.driver->IsBreakRound(), lastResult_.Rebreak);
+    rebreaks += lastResult_.Rebreak ? 1 : 0;
     if (&c == &cases.front()) {
-      EXPECT_TRUE(match_->LastRebreak()) << "a break that touches nothing";
+      EXPECT_TRUE(lastResult_.Rebreak) << "a break that touches nothing";
     }
   }
   EXPECT_LT(rebreaks, 3) << "some case plays a turn after a real break";

@@ -1,5 +1,5 @@
-// The practice table drawn through SDL's offscreen driver: the game scene
-// with the 8-ball break set up, on the fixed clock, at 720 x 1280 and on a
+// The game table drawn through SDL's offscreen driver: the game scene
+// with the 8-ball break of its driver's Local match set up, on the fixed clock, at 720 x 1280 and on a
 // screen taller than 16:9. Pixels are probed where the top camera shows
 // each ball's top, an empty spot of cloth, a dash of the cue ball's aim line
 // and the gap after it, and the ghost ring, the line's places taken from the
@@ -25,7 +25,7 @@
 #include "poolphysics/CueStriker.h"
 #include "tableplay/control/LineDrawer.h"
 #include "tableplay/game/GameScene.h"
-#include "tableplay/game/PracticeMatch.h"
+#include "network/DataManager.h"
 #include "tableplay/view/BallPalette.h"
 
 namespace {
@@ -36,15 +36,14 @@ using Orvane::PoolControl::BallPalette;
 using Orvane::PoolControl::GameLayout;
 using Orvane::PoolControl::GameScene;
 using Orvane::PoolControl::LineDrawer;
-using Orvane::PoolControl::PracticeMatch;
 using Orvane::PoolControl::TableView;
 
 class PracticeShot : public EngineTest::GlTestFixture {
  protected:
   void TearDown() override {
-    match_.reset();
     GlTestFixture::TearDown();
     tweens_.reset();
+    Orvane::PoolControl::ITableDataHub::Uninstall(&hub_);
   }
 
   // The scene on a window of the given size, run to the break's aim.
@@ -58,21 +57,22 @@ class PracticeShot : public EngineTest::GlTestFixture {
                                                           table, error))
         << error;
     ASSERT_TRUE(GameLayout::TryLoad(std::string(PROJECT_ASSETS_DIR) + "/layout/game.json", layout, error)) << error;
+    Orvane::PoolControl::ITableDataHub::Install(&hub_);
     GameScene::Register(table, layout, &scene_);
     host_->Frame();
     ASSERT_NE(Engine::SceneManager::LoadScene(GameScene::SCENE_NAME), nullptr);
-    host_->Frame();
-    match_ = std::make_unique<PracticeMatch>();
-    ASSERT_TRUE(match_->Start(scene_, 7));
-    for (int i = 0; i < 3000 && match_->TurnsBegun() == 0; ++i) host_->Frame();
-    ASSERT_EQ(match_->TurnsBegun(), 1);
+    int turnsBegun = 0;
+    scene_.driver->OnTurnBegin.Add(this, [&turnsBegun](int, int, auto) { ++turnsBegun; });
+    for (int i = 0; i < 3000 && turnsBegun == 0; ++i) host_->Frame();
+    scene_.driver->OnTurnBegin.Remove(this);
+    ASSERT_EQ(turnsBegun, 1);
     for (int i = 0; i < 30; ++i) host_->Frame();
   }
 
   EngineTest::Rgb Probe(Vector3 world) const { return PixelAt(*scene_.view.topCamera, world); }
 
   void ProbeAndWrite(const std::string& name) {
-    EXPECT_TRUE(Close(Probe({-5.0f, -0.5f, 2.0f}), TableView::CLOTH_COLOR, 4)) << "cloth at an empty spot";
+    EXPECT_TRUE(Close(Probe({-6.0f, -0.5f, -6.0f}), TableView::CLOTH_COLOR, 4)) << "cloth at an empty spot";
     ASSERT_EQ(scene_.view.balls.size(), 16u);
     for (std::size_t i = 0; i < scene_.view.balls.size(); ++i) {
       const int id = scene_.view.ballIds[i];
@@ -186,7 +186,7 @@ class PracticeShot : public EngineTest::GlTestFixture {
 
   std::unique_ptr<Engine::TweenManager> tweens_;
   GameScene::Objects scene_;
-  std::unique_ptr<PracticeMatch> match_;
+  Orvane::Network::DataManager hub_;
 };
 
 TEST_F(PracticeShot, ThePortraitScreen) {
