@@ -11,43 +11,44 @@ std::optional<Json> JsonTreeBuilder::Parse(std::string_view text) {
   return std::move(builder.root_);
 }
 
-void JsonTreeBuilder::Put(Json&& value) {
+template <typename Value>
+void JsonTreeBuilder::Put(Value&& value) {
   if (open_.empty()) {
-    root_ = std::move(value);
+    root_ = std::forward<Value>(value);
   } else if (open_.back().object) {
-    members_.back().second = std::move(value);
+    members_.back().second = std::forward<Value>(value);
   } else {
-    elements_.push_back(std::move(value));
+    elements_.emplace_back(std::forward<Value>(value));
   }
 }
 
 bool JsonTreeBuilder::null() {
-  Put(Json(nullptr));
+  Put(nullptr);
   return true;
 }
 
 bool JsonTreeBuilder::boolean(bool value) {
-  Put(Json(value));
+  Put(value);
   return true;
 }
 
 bool JsonTreeBuilder::number_integer(Json::number_integer_t value) {
-  Put(Json(value));
+  Put(value);
   return true;
 }
 
 bool JsonTreeBuilder::number_unsigned(Json::number_unsigned_t value) {
-  Put(Json(value));
+  Put(value);
   return true;
 }
 
 bool JsonTreeBuilder::number_float(Json::number_float_t value, const Json::string_t&) {
-  Put(Json(value));
+  Put(value);
   return true;
 }
 
 bool JsonTreeBuilder::string(Json::string_t& value) {
-  Put(Json(value));
+  Put(std::as_const(value));
   return true;
 }
 

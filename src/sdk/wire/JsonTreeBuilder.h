@@ -60,9 +60,11 @@ class JsonTreeBuilder {
     std::size_t first;
   };
 
-  // Places a finished value in the innermost open container (as the value
-  // of its last key when it is an object), or makes it the root.
-  void Put(Json&& value);
+  // Places a value (a finished container, or what a value is made from) in
+  // the innermost open container, as the value of its last key when it is
+  // an object, or makes it the root.
+  template <typename Value>
+  void Put(Value&& value);
 
   Json root_;
   std::vector<Open> open_;
