@@ -60,13 +60,31 @@ constexpr SextetTable kSextets;
 
 uint8_t Sextet(std::string_view text, std::size_t at) { return kSextets.value[static_cast<uint8_t>(text[at])]; }
 
+// For each place of a character in a group of four, the 24 bits it gives
+// the group already shifted into place, and bit 24 for a byte outside the
+// alphabet: a full group is the OR of four look-ups, refused when bit 24 is
+// set, so each group costs four loads and no per-character shift or test.
+struct PlacedSextetTables {
+  uint32_t place[4][256];
+  constexpr PlacedSextetTables() : place() {
+    for (int c = 0; c < 256; ++c) {
+      const uint8_t sextet = kSextets.value[c];
+      for (int at = 0; at < 4; ++at) {
+        place[at][c] = sextet == 0xFF ? (uint32_t{1} << 24) : uint32_t{sextet} << (6 * (3 - at));
+      }
+    }
+  }
+};
+constexpr PlacedSextetTables kPlaced;
+
 // Decodes a canonical text into bytes in one pass, or gives false for any
 // other text, whose reason Refusal then finds. It accepts exactly the texts
 // that Refusal passes: a length that is a multiple of 4; "=" only as the
 // last one or two characters (padding is read off the end, so any other "="
 // falls in a group of four and is outside the alphabet); every other
-// character of the alphabet, tested for a group at once through the high
-// bit of the table's 0xFF; zero unused bits before the padding.
+// character of the alphabet, tested for a group at once (bit 24 of the
+// placed look-ups in a full group, the high bit of the table's 0xFF in the
+// last); zero unused bits before the padding.
 bool DecodeCanonical(std::string_view text, std::string& bytes) {
   const std::size_t size = text.size();
   if (size % 4 != 0) return false;
@@ -78,14 +96,14 @@ bool DecodeCanonical(std::string_view text, std::string& bytes) {
   const std::size_t fullGroups = size / 4 - (padding > 0 ? 1 : 0);
   bytes.assign(size / 4 * 3 - padding, '\0');
   char* out = bytes.data();
-  for (std::size_t g = 0; g < fullGroups; ++g) {
-    const std::size_t at = 4 * g;
-    const uint8_t a = Sextet(text, at), b = Sextet(text, at + 1), c = Sextet(text, at + 2), d = Sextet(text, at + 3);
-    if (((a | b | c | d) & 0x80u) != 0) return false;
-    const uint32_t group = (uint32_t{a} << 18) | (uint32_t{b} << 12) | (uint32_t{c} << 6) | d;
-    *out++ = static_cast<char>(group >> 16);
-    *out++ = static_cast<char>((group >> 8) & 0xFFu);
-    *out++ = static_cast<char>(group & 0xFFu);
+  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+  for (std::size_t g = 0; g < fullGroups; ++g, in += 4, out += 3) {
+    const uint32_t group = kPlaced.place[0][in[0]] | kPlaced.place[1][in[1]] | kPlaced.place[2][in[2]] |
+                           kPlaced.place[3][in[3]];
+    if ((group >> 24) != 0) return false;
+    out[0] = static_cast<char>(group >> 16);
+    out[1] = static_cast<char>((group >> 8) & 0xFFu);
+    out[2] = static_cast<char>(group & 0xFFu);
   }
   if (padding == 0) return true;
   const std::size_t at = size - 4;

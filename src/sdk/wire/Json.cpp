@@ -1,14 +1,12 @@
 #include "sdk/wire/Json.h"
 
+#include "sdk/wire/JsonTreeBuilder.h"
+
 namespace Velk::Wire {
 
 std::string JsonText(const Json& value) { return value.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
-std::optional<Json> ParseJson(std::string_view text) {
-  Json value = Json::parse(text.begin(), text.end(), nullptr, false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
+std::optional<Json> ParseJson(std::string_view text) { return JsonTreeBuilder::Parse(text); }
 
 std::string MemberText(const Json& object, std::string_view key) {
   if (!object.is_object()) return {};

@@ -72,8 +72,25 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Eight bytes below 0x80 are eight well-formed characters, found with one
+// test of their high bits, and a single such byte needs no decoding; any
+// other byte begins a sequence that DecodeUtf8At judges.
 bool IsValidUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  const std::size_t size = text.size();
+  std::size_t at = 0;
+  while (at < size) {
+    while (at + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      if ((word & kHighBits) != 0) break;
+      at += 8;
+    }
+    if (at >= size) break;
+    if (Byte(text, at) < 0x80u) {
+      ++at;
+      continue;
+    }
     const Utf8Step step = DecodeUtf8At(text, at);
     if (!step.wellFormed) return false;
     at += step.length;

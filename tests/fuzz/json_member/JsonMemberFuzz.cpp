@@ -1,5 +1,7 @@
 // The JSON reader and the member-as-text reader on any text: parsing never
-// throws, a parsed object's text parses back to the same value, and every
+// throws and gives the JSON library's own tree of the text (member order,
+// number kinds and float bits included) or refuses what the library
+// refuses, a parsed object's text parses back to the same value, and every
 // member reads as text without throwing: a string as itself, a number as a
 // text that parses back to the same number, null as the empty text.
 
@@ -12,13 +14,17 @@
 #include "FuzzCheck.h"
 #include "sdk/wire/Json.h"
 #include "sdk/wire/TextEncoding.h"
+#include "support/TypedJson.h"
 
 using namespace Velk::Wire;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::optional<Json> value = ParseJson(input);
+  const Json reference = Json::parse(input.begin(), input.end(), nullptr, false);
+  FUZZ_CHECK(value.has_value() == !reference.is_discarded());
   if (!value) return 0;
+  FUZZ_CHECK(TestSupport::TypedJson(*value) == TestSupport::TypedJson(reference));
   const std::string text = JsonText(*value);
   FUZZ_CHECK(IsValidUtf8(text));
   const std::optional<Json> again = ParseJson(text);

@@ -1,8 +1,9 @@
 // The web view's report text and page-script messages on any text: nothing
 // raises; a report's text is the argument after a well-formed header, else
 // all of it; a message that is Base64 decodes to valid UTF-8 with a data
-// object ({"VelkClose": "VelkClose"} exactly for "VelkClose"), one that is
-// not reaches the game as received with no data; an origin read from any
+// object ({"VelkClose": "VelkClose"} exactly for "VelkClose", otherwise the
+// JSON library's own tree of the text when that is an object, else an empty
+// one), one that is not reaches the game as received with no data; an origin read from any
 // address is opaque or reads back from its own text to the same origin; and
 // an encoded report reads back to its view, origin and text.
 
@@ -17,7 +18,9 @@
 #include "engine/WebviewReport.h"
 #include "sdk/VelkWebview.h"
 #include "sdk/wire/Base64.h"
+#include "sdk/wire/Json.h"
 #include "sdk/wire/TextEncoding.h"
+#include "support/TypedJson.h"
 
 using Engine::WebOrigin;
 using Engine::WebviewReport;
@@ -36,7 +39,13 @@ void CheckMessage(std::string_view text) {
   FUZZ_CHECK(Velk::Wire::IsValidUtf8(message.text));
   FUZZ_CHECK(message.data.has_value() && message.data->is_object());
   FUZZ_CHECK(message.close == (message.text == "VelkClose"));
-  if (message.close) FUZZ_CHECK(Velk::Wire::JsonText(*message.data) == R"({"VelkClose":"VelkClose"})");
+  if (message.close) {
+    FUZZ_CHECK(Velk::Wire::JsonText(*message.data) == R"({"VelkClose":"VelkClose"})");
+    return;
+  }
+  const Velk::Wire::Json tree = Velk::Wire::Json::parse(message.text, nullptr, false);
+  const Velk::Wire::Json expected = !tree.is_discarded() && tree.is_object() ? tree : Velk::Wire::Json::object();
+  FUZZ_CHECK(TestSupport::TypedJson(*message.data) == TestSupport::TypedJson(expected));
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ const TextCase kTexts[] = {
     {"TruncatedThreeByteInTheMiddle", "\xE4\xB8z", u"\uFFFDz", kFFFD + "z"},
     {"TruncatedFourByteAtTheEnd", "a\xF0\x9F\x8E", u"a\uFFFD", "a" + kFFFD},
     {"SecondByteOutOfRangeEndsTheSubpart", "\xF0\x80\x80", u"\uFFFD\uFFFD\uFFFD", kFFFD + kFFFD + kFFFD},
+    // Runs of ASCII are passed eight bytes at a time: what follows a run, or
+    // straddles the end of an eight-byte word, is still decoded.
+    {"SequencesAcrossEightByteWords", "1234567\xC3\xA9" "abcdefgh\xE4\xB8\xAD" "12345",
+     u"1234567\u00E9abcdefgh\u4E2D12345", "1234567\xC3\xA9" "abcdefgh\xE4\xB8\xAD" "12345"},
+    {"IllFormedByteAfterEightAsciiBytes", "abcdefgh\x80" "abcdefgh", u"abcdefgh\uFFFDabcdefgh",
+     "abcdefgh" + kFFFD + "abcdefgh"},
+    {"LongAsciiRunThenATruncatedSequence", "0123456789abcdef\xE4\xB8", u"0123456789abcdef\uFFFD",
+     "0123456789abcdef" + kFFFD},
 };
 
 class TextEncodingTest : public ::testing::TestWithParam<TextCase> {};
