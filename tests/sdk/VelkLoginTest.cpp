@@ -12,6 +12,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "HttpClientFixture.h"
 #include "engine/PlatformBridge.h"
@@ -272,7 +274,10 @@ TEST_F(VelkLoginTest, TheEncryptKeyPreferenceKeysTheFile) {
   ASSERT_EQ(results_.size(), 1u);
   const std::string uuid = accounts_->DeviceUuid("device-mac-1");
   EXPECT_EQ(Velk::DeviceIdentityFile::Read(IdentityFile(), "zt8vkq3m"), uuid);
-  EXPECT_FALSE(Velk::DeviceIdentityFile::Read(IdentityFile(), "m3kq8vzt").has_value());
+  // Another key never gives the UUID back. It is usually refused, but the
+  // file holds no check of its own beyond the cipher's padding, which a wrong
+  // key passes about once in 256 reads with other bytes.
+  EXPECT_NE(Velk::DeviceIdentityFile::Read(IdentityFile(), "m3kq8vzt"), std::optional<std::string>(uuid));
   EXPECT_EQ(VelkClient::bytes(), "zt8vkq3m");
 }
 
