@@ -21,7 +21,10 @@
 # gives the same bits at every optimisation level, and the layers above it
 # are built and tested by gcc-O2, clang-O2, sanitize and tsan.
 # The test builds carry no debug information but the sanitizer builds' line
-# tables (PROJECT_DEBUG_INFO). A configuration's build folder is removed once
+# tables (PROJECT_DEBUG_INFO), and the sanitizer builds link the project's
+# libraries as shared ones: statically, each of their few hundred test
+# programs held its own instrumented copy of the libraries it uses, 5 to 9 GB
+# in all. A configuration's build folder is removed once
 # its tests pass when the disk has less than TEST_KEEP_FREE_GB (default 40)
 # gigabytes free, so that one folder at a time fills a small disk;
 # TEST_KEEP_BUILDS=1 keeps every folder, TEST_KEEP_BUILDS=0 removes every one.
@@ -84,7 +87,8 @@ configure_and_build_tsan() {
   local werror=()
   [ "${BUILD_WERROR:-0}" = 1 ] && werror=(-DPROJECT_WARNINGS_AS_ERRORS=ON)
   cmake -S . -B build/tsan -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_DEBUG_INFO=lines -DPROJECT_TSAN=ON -DPROJECT_BUILD_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_DEBUG_INFO=lines -DBUILD_SHARED_LIBS=ON -DPROJECT_TSAN=ON \
+    -DPROJECT_BUILD_BENCH=OFF \
     "${werror[@]}"
   local targets
   mapfile -t targets < <(grep -v '^$' build/tsan/tsan_test_targets.txt)
@@ -158,7 +162,7 @@ cmd_test() {
       clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo $nodebug ;;
       clang-O0) configure_and_build build/clang-O0 clang clang++ Debug $nodebug $simonly ;;
       sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_DEBUG_INFO=lines \
-                  -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
+                  -DBUILD_SHARED_LIBS=ON -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
       tsan)     configure_and_build_tsan ;;
       aarch64)  configure_and_build_aarch64 ;;
       fuzz)     configure_and_build build/fuzz clang clang++ RelWithDebInfo -DPROJECT_DEBUG_INFO=lines \
