@@ -139,6 +139,7 @@ void InGameManager::HandleTurnBegin(int gameTurn, int playerTurn, PoolPlayer* pl
   if (isNetworkMode) {
     poolRulesHelper.SetRequireTimeOutOrder(true);
     StrikerChange(IsLocalPlayer(player));
+    PlayHeldStrike(IsLocalPlayer(player));
   } else {
     StrikerChange(true);
   }
