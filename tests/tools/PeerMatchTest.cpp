@@ -172,6 +172,8 @@ struct MatchCase {
   std::string breaker;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
+
 class PeerMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(PeerMatch, TwoDevicesInLockstepPlayAnOnline8BallMatchToItsEnd) {

@@ -89,10 +89,12 @@ std::optional<Vector3> ScriptedCuePlayer::TapPoint() const {
     const Vector3 centre = top.WorldToScreenPoint(Vector3(target->Position()));
     // The tap's ball is the first one of the table within reach: every ball
     // before the target in that order must be out of reach of the point.
-    std::vector<Vector3> earlier;
+    // The cue ball too, wherever it stands in that order: a press near the
+    // ball in hand picks it up.
+    std::vector<Vector3> earlier = {top.WorldToScreenPoint(origin)};
     for (PoolPhysics::Ball* b : balls) {
       if (b == target) break;
-      if (b != nullptr) earlier.push_back(top.WorldToScreenPoint(Vector3(b->Position())));
+      if (b != nullptr && b != cueBall) earlier.push_back(top.WorldToScreenPoint(Vector3(b->Position())));
     }
     for (int ring = 0; ring <= 4; ++ring) {
       const float radius = reach * 0.2f * static_cast<float>(ring);

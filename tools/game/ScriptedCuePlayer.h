@@ -16,10 +16,11 @@
 // The target: the legal ball (the driver's legal-target test) nearest the
 // cue ball whose screen position can be tapped without another ball taking
 // the tap. A tap counts for the first ball of the table within the tap
-// distance, so the tap point is searched on rings round the target for one
-// that no earlier ball reaches; without such a point for any legal ball the
-// nearest legal ball's centre is tapped (the scene then aims at whichever
-// ball takes it).
+// distance, and a press that near the ball in hand picks it up, so the tap
+// point is searched on rings round the target for one that neither the cue
+// ball nor an earlier ball reaches; without such a point for any legal ball
+// the nearest legal ball's centre is tapped (the scene then aims at
+// whichever ball takes it).
 //
 // Everything it reads is the scene's own state, after the frame before; so
 // two runs from the same table play the same pointer input. The owner calls
