@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on a Debian 12 machine.
 #
-#   bash tools/dev.sh run    install what is missing, build, run the main program (a
-#                            headless 8-ball match of two computer players; every
-#                            shot's picture goes to build/release/match/)
+#   bash tools/dev.sh run    install what is missing, build, run the game program (a
+#                            Local match in a window; with no display the scripted
+#                            match, its last frame in build/release/game/)
 #   bash tools/dev.sh test   install what is missing, build every test
 #                            configuration and run the whole suite in each
 #
@@ -124,17 +124,19 @@ run_tests_in() {
 cmd_run() {
   install_missing
   configure_and_build build/release gcc g++ RelWithDebInfo -DPROJECT_BUILD_TESTS=OFF -DPROJECT_BUILD_BENCH=OFF
-  # The main program for now: a match of two computer players on the
-  # standard table, every shot drawn and listed in build/release/match/
-  # index.html (the shot runner and tools/fixdemo are built beside it). The
-  # engine log goes to build/release/match/engine.log.
-  # Its exit status is the command's: 1 for a match without game over (the
-  # end of the engine log follows), 2 for a bad command line.
-  local status=0
-  ./build/release/tools/matchrunner/matchrunner --svg build/release/match "$@" || status=$?
-  if [ "$status" -eq 1 ] && [ -f build/release/match/engine.log ]; then
-    echo "== the end of build/release/match/engine.log:" >&2
-    tail -n 20 build/release/match/engine.log >&2
+  # The game program (tools/game): a Local match for two players at this
+  # device in a window; with no display (neither DISPLAY nor WAYLAND_DISPLAY
+  # set) the scripted match on SDL's offscreen driver, which plays to game
+  # over by injected pointer input and writes build/release/game/game-over.png.
+  # Options go to the program (bash tools/dev.sh run --help lists them).
+  # Its exit status is the command's: 1 for a run that could not end as
+  # asked (the end of the engine log follows), 2 for a bad command line.
+  local status=0 log=${XDG_DATA_HOME:-$HOME/.local/share}/OrvanePool/engine.log
+  mkdir -p build/release/game
+  (cd build/release/game && ../tools/game "$@") || status=$?
+  if [ "$status" -eq 1 ] && [ -f "$log" ]; then
+    echo "== the end of $log:" >&2
+    tail -n 20 "$log" >&2
   fi
   exit "$status"
 }

@@ -14,7 +14,7 @@ constexpr int64_t kFrameLimit = 100000000;
 }  // namespace
 
 std::string GameCommandLine::Usage() {
-  return "usage: game [--rules 8|9] [--frames N [--screenshot FILE.png]]\n"
+  return "usage: game [--rules 8|9] [--frames N] [--screenshot FILE.png]\n"
          "                              a Local match for two players at this device, by mouse,\n"
          "                              in a window (with no display: the scripted match)\n"
          "       game --scripted [--screenshot FILE.png]\n"
@@ -33,7 +33,8 @@ std::string GameCommandLine::Usage() {
          "  --seed N            the computer match's rack seed, a 32-bit integer (default 0)\n"
          "  --frames N          end the window's run after N frames on the fixed clock, an integer\n"
          "                      in [1, 100000000] (default: at the window's close)\n"
-         "  --screenshot FILE   write the last frame as a PNG (default for --scripted: game-over.png)\n"
+         "  --screenshot FILE   write the last frame as a PNG (default: none; for the scripted match\n"
+         "                      game-over.png)\n"
          "  --table FILE        the table file (default: the standard table)\n"
          "  --layout FILE       the layout file of the game screen (default: the stored one)\n"
          "  --help, -h          this text\n"
@@ -96,9 +97,7 @@ bool GameCommandLine::Parse(OptionReader& reader, std::string& error) {
   if (frames != 0 && mode != GameMode::Window) return refuse("--frames: only for the window's match");
   if (!screenshot.empty() && mode == GameMode::AiMatch) return refuse("--screenshot: the computer match draws nothing");
   if (!screenshot.empty() && mode == GameMode::Peer) return refuse("--screenshot: the peer draws nothing");
-  if (!screenshot.empty() && mode == GameMode::Window && frames == 0) {
-    return refuse("--screenshot: the window's match takes it after --frames N");
-  }
+  if (!layout.empty() && mode == GameMode::AiMatch) return refuse("--layout: the computer match has no screen");
   if (mode == GameMode::Scripted && screenshot.empty()) screenshot = "game-over.png";
   return true;
 }

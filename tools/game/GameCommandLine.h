@@ -42,8 +42,7 @@ struct GameCommandLine {
   // The window's run ends after this many frames on the fixed clock (0: at
   // its close).
   int64_t frames = 0;
-  // The last frame as a PNG (the window's run with --frames, the scripted
-  // match).
+  // The last frame as a PNG (the window's run, the scripted match).
   std::string screenshot;
   // The peer's two links, "LINK_FD,STEP_FD".
   std::string peer;

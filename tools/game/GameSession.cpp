@@ -16,7 +16,8 @@ bool lobbyReached = false;
 
 GameSession::GameSession(const Orvane::PoolPhysics::TableLayout& table, const Orvane::PoolControl::GameLayout& layout,
                          Orvane::PoolControl::RulesType rulesType, Engine::Window* window,
-                         Engine::ManualClock* fixedClock) {
+                         Engine::ManualClock* fixedClock)
+    : layout_(layout) {
   lobbyReached = false;
   runtime_ = fixedClock != nullptr ? std::make_unique<Engine::Runtime>(*fixedClock)
                                    : std::make_unique<Engine::Runtime>(systemClock_);

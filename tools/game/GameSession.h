@@ -47,12 +47,14 @@ class GameSession {
   Engine::RenderHost& Host() { return *host_; }
   Engine::Runtime& Runtime() { return *runtime_; }
   const Orvane::PoolControl::GameScene::Objects& Scene() const { return scene_; }
+  const Orvane::PoolControl::GameLayout& Layout() const { return layout_; }
 
  private:
   Engine::SystemClock systemClock_;
   std::unique_ptr<Engine::Runtime> runtime_;
   std::unique_ptr<Engine::TweenManager> tweens_;
   std::unique_ptr<Engine::RenderHost> host_;
+  Orvane::PoolControl::GameLayout layout_;
   Orvane::PoolControl::GameScene::Objects scene_;
 };
 

@@ -9,7 +9,7 @@
 
 #include "GameModes.h"
 #include "GameSession.h"
-#include "ScriptedCuePlayer.h"
+#include "ScriptedPlayer.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/json/JsonUtility.h"
@@ -120,7 +120,7 @@ int RunPeer(const GameCommandLine& line) {
         isLeave = leave;
       });
     }
-    ScriptedCuePlayer player(session.Host(), session.Scene());
+    ScriptedPlayer player(session);
     long frames = 0;
 
     const auto report = [&]() {
@@ -143,7 +143,7 @@ int RunPeer(const GameCommandLine& line) {
                   {"turnSync", turns},
                   {"checksReceived", tally.checksReceived},
                   {"ownEchoes", tally.ownEchoes},
-                  {"shots", player.ShotsPlayed()},
+                  {"shots", player.Strikes()},
                   {"errors", tally.errors},
                   {"warnings", tally.warnings}};
     };

@@ -31,7 +31,7 @@
 // waits for the server's "init_table" (or "restore") and stores it as the
 // match set-up record in the data hub (its "table_style" the table kind),
 // so the game scene's driver reads it when it starts. The device's player is
-// a ScriptedCuePlayer: it plays every turn this device has the cue by
+// the ScriptedPlayer: it plays every turn this device has the cue by
 // injected pointer input.
 //
 // The program's data folder (its log, its stored preferences) is the usual

@@ -30,6 +30,8 @@ int main(int argc, char** argv) {
   // The engine log goes whole to its file in the data folder; the console
   // shows its errors only.
   Engine::Log::SetConsoleLevel(Engine::LogLevel::Error);
+  // A line as soon as it is printed, also into a pipe or a file.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (line.table.empty()) line.table = std::string(PROJECT_ASSETS_DIR) + "/tables/standard.json";
   if (line.layout.empty()) line.layout = std::string(PROJECT_ASSETS_DIR) + "/layout/game.json";
   switch (line.mode) {

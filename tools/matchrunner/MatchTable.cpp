@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "engine/SceneObject.h"
-#include "rules/ComputerPlayerControl.h"
+#include "rules/ComputerShotPlan.h"
+#include "rules/MatchFingerprint.h"
 #include "rules/Pool8BallGameStates.h"
 #include "rules/Pool9BallGameStates.h"
-#include "rules/PoolPlayer8Ball.h"
-#include "rules/PoolPlayer9BallAI.h"
 #include "rules/PoolRules8Ball.h"
 #include "rules/PoolRules9Ball.h"
 #include "rules/PoolRulesCtrl.h"
-#include "rules/ai/AiText.h"
-#include "rules/ai/PoolAI8Ball.h"
 #include "tableplay/IControl.h"
 
 namespace MatchRunner {
@@ -33,8 +30,6 @@ using Orvane::Rules::Cycle::PoolPhase;
 
 namespace {
 
-constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
-constexpr uint64_t kFnvPrime = 0x100000001b3ull;
 // Frames a turn may take before the match is given up (the aiming time
 // alone is 99 s, 6336 frames).
 constexpr int kFramesPerTurn = 8000;
@@ -42,74 +37,24 @@ constexpr int kFramesPerTurn = 8000;
 // GameOver.
 constexpr int kGameOverFrames = 64;
 
-void Mix(uint64_t& h, uint64_t value) {
-  for (int i = 0; i < 8; ++i) {
-    h ^= (value >> (8 * i)) & 0xffu;
-    h *= kFnvPrime;
-  }
-}
-
-void Mix(uint64_t& h, const Fix64Vec3& v) {
-  Mix(h, static_cast<uint64_t>(v.x.RawValue()));
-  Mix(h, static_cast<uint64_t>(v.y.RawValue()));
-  Mix(h, static_cast<uint64_t>(v.z.RawValue()));
-}
-
-void Mix(uint64_t& h, const std::string& text) {
-  for (const char c : text) {
-    h ^= static_cast<unsigned char>(c);
-    h *= kFnvPrime;
-  }
-  Mix(h, static_cast<uint64_t>(text.size()));
-}
-
-std::string OneLine(std::string text) {
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
-    text.replace(at, 1, " | ");
-  }
-  return text;
-}
-
 // The verdict's text and words into the turn.
 void DescribeVerdict(const std::any& verdict, Turn& turn) {
+  turn.verdict = Orvane::Rules::MatchFingerprint::VerdictText(verdict);
   if (const auto* v8 = std::any_cast<Orvane::Rules::PoolRules8Ball::Parse8BallResult>(&verdict)) {
-    turn.verdict = OneLine(v8->ToString());
     turn.words = VerdictWords::Of(*v8, turn.player);
   } else if (const auto* v9 = std::any_cast<Orvane::Rules::PoolRules9Ball::ParseBallResult>(&verdict)) {
-    turn.verdict = OneLine(v9->ToString());
     turn.words = VerdictWords::Of(*v9, turn.player);
   } else {
-    turn.verdict = "(no verdict)";
     turn.words.text = "no verdict";
   }
 }
 
-// The search brain of a computer player, or null.
-const Orvane::AI::PoolAI8Ball* BrainOf(PoolPlayer* player) {
-  if (auto* nine = dynamic_cast<Orvane::Rules::PoolPlayer9BallAI*>(player)) return &nine->Brain();
-  if (auto* eight = dynamic_cast<Orvane::Rules::PoolPlayer8Ball*>(player)) return &eight->Brain();
-  return nullptr;
-}
-
 // The planned shot into the turn.
-void DescribeShot(const Orvane::AI::PoolAI8Ball* brain, Turn& turn) {
-  if (brain == nullptr) {
-    turn.shot = "(unknown)";
-    return;
-  }
-  const std::optional<Orvane::AI::StrikeUnit> unit = Orvane::Rules::ComputerPlayerControl::ChooseShot(*brain);
-  if (!unit) {
-    turn.shot = "(none)";
-    return;
-  }
-  turn.targetBall = unit->targetBall;
-  turn.targetPocket = unit->targetPocket;
-  if (unit->targetPocket < 0) {
-    turn.shot = "ball " + std::to_string(unit->targetBall) + ", nearest legal ball (no pot found)";
-    return;
-  }
-  turn.shot = "ball " + std::to_string(unit->targetBall) + " -> pocket " + std::to_string(unit->targetPocket) + ", " +
-              Orvane::AI::ShotTypeNames(unit->shotType) + ", score " + std::to_string(unit->Score);
+void DescribeShot(PoolPlayer* player, Turn& turn) {
+  const Orvane::Rules::ComputerShotPlan plan = Orvane::Rules::ComputerShotPlan::Of(player);
+  turn.shot = plan.text;
+  turn.targetBall = plan.targetBall;
+  turn.targetPocket = plan.targetPocket;
 }
 
 }  // namespace
@@ -117,17 +62,11 @@ void DescribeShot(const Orvane::AI::PoolAI8Ball* brain, Turn& turn) {
 const char* GameName(GameKind game) { return game == GameKind::NineBall ? "9-ball" : "8-ball"; }
 
 uint64_t MatchResult::Fingerprint() const {
-  uint64_t h = kFnvOffset;
+  Orvane::Rules::MatchFingerprint fingerprint;
   for (const Turn& turn : turns) {
-    Mix(h, static_cast<uint64_t>(turn.player));
-    Mix(h, turn.cueBall);
-    Mix(h, turn.impulse.LinearImpulse);
-    Mix(h, turn.impulse.AngularImpulse);
-    Mix(h, turn.verdict);
-    Mix(h, turn.tableHash);
+    fingerprint.AddTurn(turn.player, turn.cueBall, turn.impulse, turn.verdict, turn.tableHash);
   }
-  Mix(h, static_cast<uint64_t>(static_cast<int64_t>(winner)));
-  return h;
+  return fingerprint.Value(winner);
 }
 
 MatchResult PlayMatch(const Orvane::PoolPhysics::TableLayout& layout, const MatchOptions& options) {
@@ -217,7 +156,7 @@ MatchResult PlayMatch(const Orvane::PoolPhysics::TableLayout& layout, const Matc
       Turn turn;
       turn.gameTurn = rules->GameTurn();
       turn.player = static_cast<int>(slot);
-      DescribeShot(BrainOf(player), turn);
+      DescribeShot(player, turn);
       turn.cueBall = cueBall;
       turn.impulse = impulse;
       pending = std::move(turn);

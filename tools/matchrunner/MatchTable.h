@@ -67,8 +67,7 @@ struct MatchResult {
   bool gameOver = false;
   int winner = -1;
   int frames = 0;
-  // FNV-1a (64 bits) over every turn's player, cue-ball position and
-  // impulse (raw values), verdict text and table hash, then the winner.
+  // The MatchFingerprint of the turns and the winner.
   uint64_t Fingerprint() const;
 };
 

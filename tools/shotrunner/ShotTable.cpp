@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "poolphysics/IPocket.h"
 #include "poolphysics/PhysicsConstants.h"
+#include "poolphysics/TableHash.h"
 
 namespace ShotRunner {
 
@@ -21,22 +22,6 @@ constexpr const char* kSceneName = "ShotTable";
 // A fixed step both float and double hold exactly: the clock's sum of steps
 // never falls short of a whole step.
 constexpr double kFrame = 1.0 / 64.0;
-
-constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ull;
-constexpr uint64_t kFnvPrime = 0x100000001b3ull;
-
-void HashBytes(uint64_t& h, uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    h ^= (value >> (8 * i)) & 0xffu;
-    h *= kFnvPrime;
-  }
-}
-
-void HashVector(uint64_t& h, const Fix64Vec3& v) {
-  HashBytes(h, static_cast<uint64_t>(v.x.RawValue()), 8);
-  HashBytes(h, static_cast<uint64_t>(v.y.RawValue()), 8);
-  HashBytes(h, static_cast<uint64_t>(v.z.RawValue()), 8);
-}
 
 }  // namespace
 
@@ -70,14 +55,7 @@ std::vector<std::pair<int, Fix64Vec3>> ShotTable::RackPositions() {
 }
 
 uint64_t ShotTable::HashBalls(const std::vector<Ball*>& balls) {
-  uint64_t h = kFnvOffset;
-  for (const Ball* ball : balls) {
-    HashVector(h, ball->Position());
-    HashVector(h, ball->LinearVelocity());
-    HashVector(h, ball->AngularVelocity());
-    HashBytes(h, static_cast<uint64_t>(static_cast<uint32_t>(ball->DynamicState())), 4);
-  }
-  return h;
+  return Orvane::PoolPhysics::TableHash::Of(std::span<Ball* const>(balls));
 }
 
 ShotTable::ShotTable(const TableLayout& layout_) : layout(layout_) {

@@ -17,11 +17,9 @@
 // slots. The cue ball goes where the shot says; every ball is at rest and on
 // the table, potted balls are put back. Random racks come with the rules.
 //
-// The table hash of a step is FNV-1a (64 bits) over every ball of the table
-// in ascending id: the raw values of its position, linear and angular
-// velocity (x, y, z each, as little-endian 64-bit integers) and its state
-// (as a little-endian 32-bit integer). Equal hashes on two machines mean the
-// same table, bit for bit.
+// The table hash of a step is the TableHash of every ball of the table in
+// ascending id (its raw position, velocities and state). Equal hashes on two
+// machines mean the same table, bit for bit.
 //
 // One ShotTable at a time (it owns the process's runtime while it lives).
 

@@ -35,6 +35,8 @@ bool InGameManager::IsLocalPlayer(const PoolPlayer* player) const {
   return player != nullptr && !localID.empty() && player->ID() == localID;
 }
 
+bool InGameManager::IsComputerPlayer(PoolPlayer* player) { return dynamic_cast<IControl*>(player) != nullptr; }
+
 void InGameManager::OnCreate() { Register(this); }
 
 void InGameManager::OnStart() {
@@ -140,6 +142,11 @@ void InGameManager::HandleTurnBegin(int gameTurn, int playerTurn, PoolPlayer* pl
     poolRulesHelper.SetRequireTimeOutOrder(true);
     StrikerChange(IsLocalPlayer(player));
     PlayHeldStrike(IsLocalPlayer(player));
+  } else if (IsComputerPlayer(player)) {
+    // A computer player of a Local match: it plays here, nobody has the cue.
+    Control()->TurnBegin(false, isHandleWhiteball, false);
+    strikerVelkID = localID;
+    RegistAiAction(player);
   } else {
     StrikerChange(true);
   }
@@ -197,6 +204,7 @@ void InGameManager::RegistAiAction(PoolPlayer* player) {
   strike.Add(this, [this](IControl::Fix64Vec3 pos, ::Engine::Vector3 aim, ::Engine::Vector2 spin, float depressed,
                           float power, float timing, IControl::Fix64PhysImpulse impulse) {
     Log("[AI] the computer opponent strikes");
+    OnComputerStrike.Invoke(poolRulesHelper.PlayerTurn(), pos, impulse);
     Control()->StrikeCueBall(pos, aim, spin, depressed, power, timing, impulse);
   });
   control->SetOnStrikeCueBall(std::move(strike));

@@ -44,6 +44,10 @@
 // server hears of this device's own turns only). A computer player that
 // strikes nothing lets its turn time out here.
 //
+// A Local match whose set-up makes a slot a computer player (the headless
+// match of two computer players) plays that slot's turns the same way: at
+// its turn nobody has the cue, and its strike is played as a replayed one.
+//
 // Main thread only: engine callbacks, the rules' events and the socket's
 // messages (delivered on the frame thread) all run there.
 
@@ -84,6 +88,8 @@ class InGameManager : public ::Engine::Component, public IInGameDriver {
 
   using PlayersEvent = ::Engine::Event<int, int, std::span<Rules::PoolPlayer* const>>;
   using ResultEvent = ::Engine::Event<int, int, std::span<Rules::PoolPlayer* const>, BallResult>;
+  // The slot of the computer player, where it has the cue ball and the impulse.
+  using ComputerStrikeEvent = ::Engine::Event<int, FixedMath::Fix64Vec3, PoolPhysics::Fix64PhysImpulse>;
 
   // ---- scene data ----------------------------------------------------------------------
   // The scene's default rules type (kept without a record, or with a style
@@ -106,6 +112,8 @@ class InGameManager : public ::Engine::Component, public IInGameDriver {
   ResultEvent OnTurnEndBeforeBegin;
   ResultEvent OnTurnEnd;
   ::Engine::Event<int32_t> OnPotted;
+  // A computer player's strike, as it raised it, before it is played.
+  ComputerStrikeEvent OnComputerStrike;
 
   // ---- the driver contract -------------------------------------------------------------
   RulesType GetRulesType() const override { return rulesType; }
@@ -191,6 +199,8 @@ class InGameManager : public ::Engine::Component, public IInGameDriver {
   // The id of the player in a slot (0 local, 1 opponent).
   const std::string& IdOfSlot(int32_t slot) const { return slot == 0 ? localID : opponentID; }
   bool IsLocalPlayer(const PoolPlayer* player) const;
+  // A computer player offers the control events itself.
+  static bool IsComputerPlayer(PoolPlayer* player);
   PoolControlManager* Control() const;
   void Log(std::string_view text) const;
   void LogEvent(std::string_view name, int gameTurn, int playerTurn, std::string_view verdict) const;

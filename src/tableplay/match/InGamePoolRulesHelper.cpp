@@ -19,11 +19,17 @@ R OnChosen(RulesType type, PoolRules8Ball* eight, PoolRules9Ball* nine, F&& f, R
   return nine != nullptr ? f(*nine) : none;
 }
 
-void Choose(::Engine::Component* chosen, ::Engine::Component* other) {
+// A rules component registers as the scene's rules when it first becomes
+// active; one that has been active before (a second choice, or a scene that
+// woke both) registered then, so the chosen one is registered again: the
+// table, the computer players and the cue's strike all reach the scene's
+// rules, which must be the ones that play the match.
+void Choose(Rules::PoolRulesBase* chosen, ::Engine::Component* other) {
   if (other != nullptr) other->SetEnabled(false);
   if (chosen == nullptr) return;
   chosen->SetEnabled(true);
   if (::Engine::SceneObject* object = chosen->GetSceneObject()) object->SetActive(true);
+  if (Rules::PoolRulesBase::Instance() != chosen) Rules::PoolRulesBase::SetInstance(chosen);
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 // components of the pool scene, 8-ball and 9-ball. Each sits on its own
 // object, inactive until the facade chooses it: a rules component registers
 // as the scene's rules when its object first becomes active, so only the
-// chosen one collects the table and steps its cycle. Every call goes to the
+// chosen one collects the table and steps its cycle; the choice also makes
+// the chosen one the scene's rules when the other has been active before (a
+// second choice, or a scene that woke both). Every call goes to the
 // component of the chosen rules type; with that component missing, reads
 // answer nothing (null, empty, 0) and writes do nothing.
 //

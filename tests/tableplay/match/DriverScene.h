@@ -43,12 +43,14 @@ class DriverScene : public ControlTest::ControlScene {
     Orvane::PoolControl::TableActionHelper::ResetThrottle();
     BuildControls();
     BuildTable();
+    // As on the game scene: each rules component on an object that stays
+    // inactive until the driver's facade chooses it.
     rules8Object = Engine::SceneObject::Create("Rules8Ball");
-    rules8 = rules8Object->AddComponent<Orvane::Rules::PoolRules8Ball>();
     rules8Object->SetActive(false);
+    rules8 = rules8Object->AddComponent<Orvane::Rules::PoolRules8Ball>();
     rules9Object = Engine::SceneObject::Create("Rules9Ball");
-    rules9 = rules9Object->AddComponent<Orvane::Rules::PoolRules9Ball>();
     rules9Object->SetActive(false);
+    rules9 = rules9Object->AddComponent<Orvane::Rules::PoolRules9Ball>();
     Orvane::PoolControl::ITableDataHub::Install(&hub);
     Orvane::PoolControl::ISceneLoader::Install(&loader);
   }

@@ -83,7 +83,9 @@ TEST_F(MatchScene, ChoosingTheRulesActivatesThatComponentAloneAndMakesItTheScene
   struct Case {
     const char* name;
     RulesType type;
-  } cases[] = {{"8-ball", RulesType::EightBall}, {"9-ball", RulesType::NineBall}};
+  } cases[] = {{"8-ball", RulesType::EightBall},
+               {"9-ball", RulesType::NineBall},
+               {"8-ball again, once both have been active", RulesType::EightBall}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     helper.SetRulesType(c.type);

@@ -34,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-#include "RunProgram.h"
+#include "tools/RunProgram.h"
 #include "engine/json/JsonUtility.h"
 #include "support/network/LineChannel.h"
 #include "support/network/TableRelay.h"
