@@ -48,7 +48,10 @@ bool GameCommandLine::Parse(OptionReader& reader, std::string& error) {
   int64_t number = 0;
   bool modeGiven = false;
   const auto chooseMode = [&](GameMode chosen) {
-    if (modeGiven && mode != chosen) return reader.Refuse("only one of --scripted, --ai-match and --peer");
+    if (modeGiven && mode != chosen && (mode == GameMode::Peer || chosen == GameMode::Peer)) {
+      return reader.Refuse("the peer takes no other mode");
+    }
+    if (modeGiven && mode != chosen) return reader.Refuse("only one of --scripted and --ai-match");
     mode = chosen;
     modeGiven = true;
     return true;
@@ -60,7 +63,9 @@ bool GameCommandLine::Parse(OptionReader& reader, std::string& error) {
       return chooseMode(GameMode::AiMatch);
     } else if (arg == "--peer") {
       if (!reader.Text(peer)) return false;
-      if (!PeerMode::ParseLinks(peer)) return reader.Refuse(OptionReader::Quote(peer) + " is not two descriptors LINK_FD,STEP_FD");
+      if (!PeerMode::ParseLinks(peer)) {
+        return reader.Refuse(OptionReader::Quote(peer) + " is not two descriptors LINK_FD,STEP_FD");
+      }
       return chooseMode(GameMode::Peer);
     } else if (arg == "--rules") {
       if (!reader.Text(text)) return false;

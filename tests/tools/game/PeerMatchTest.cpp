@@ -317,7 +317,7 @@ TEST(PeerCommandLine, RefusesLinksItCannotUse) {
       {"the same descriptor twice", {"--peer", "5,5"}, 2, "is not two descriptors"},
       {"not numbers", {"--peer", "a,b"}, 2, "is not two descriptors"},
       {"a negative descriptor", {"--peer", "-1,4"}, 2, "is not two descriptors"},
-      {"with another mode", {"--peer", "100,101", "--ai-match"}, 2, "only one of"},
+      {"with another mode", {"--peer", "100,101", "--ai-match"}, 2, "the peer takes no other mode"},
       {"with a screenshot", {"--peer", "100,101", "--screenshot", "x.png"}, 2, "the peer draws nothing"},
       {"descriptors that are not open", {"--peer", "100,101"}, 1, "the peer's links cannot be used"},
   };
