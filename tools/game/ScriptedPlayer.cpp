@@ -54,7 +54,10 @@ ScriptedPlayer::ScriptedPlayer(GameSession& session) : session_(session) {
 }
 
 ScriptedPlayer::~ScriptedPlayer() {
-  if (Orvane::PoolControl::InGameManager* driver = session_.Scene().driver) driver->OnTurnBegin.Remove(this);
+  // The scene may have gone first (the lobby's load at the end of the match
+  // destroys the driver): the driver is reached only while it lives.
+  Orvane::PoolControl::InGameManager* driver = session_.Scene().driver;
+  if (driver != nullptr && Orvane::PoolControl::IInGameDriver::Find() == driver) driver->OnTurnBegin.Remove(this);
 }
 
 bool ScriptedPlayer::CanPlay() const {
