@@ -1,5 +1,7 @@
 #include "GameCommandLine.h"
 
+#include "PeerMode.h"
+
 namespace GameProgram {
 
 namespace {
@@ -22,6 +24,10 @@ std::string GameCommandLine::Usage() {
          "                              a match of two computer players through the match driver,\n"
          "                              headless: every turn's shot, verdict and table hash, the\n"
          "                              winner and the match's fingerprint\n"
+         "       game --peer LINK_FD,STEP_FD\n"
+         "                              one device of an online match against the test relay on\n"
+         "                              the inherited socket LINK_FD, headless, one frame a \"step\"\n"
+         "                              read from the socket STEP_FD\n"
          "options, with their defaults:\n"
          "  --rules 8|9         the rules when the match set-up names none (default 8)\n"
          "  --seed N            the computer match's rack seed, a 32-bit integer (default 0)\n"
@@ -42,6 +48,9 @@ bool GameCommandLine::Parse(OptionReader& reader, std::string& error) {
   int64_t number = 0;
   bool modeGiven = false;
   const auto chooseMode = [&](GameMode chosen) {
+    if (modeGiven && mode != chosen && (mode == GameMode::Peer || chosen == GameMode::Peer)) {
+      return reader.Refuse("the peer takes no other mode");
+    }
     if (modeGiven && mode != chosen) return reader.Refuse("only one of --scripted and --ai-match");
     mode = chosen;
     modeGiven = true;
@@ -52,6 +61,12 @@ bool GameCommandLine::Parse(OptionReader& reader, std::string& error) {
       return chooseMode(GameMode::Scripted);
     } else if (arg == "--ai-match") {
       return chooseMode(GameMode::AiMatch);
+    } else if (arg == "--peer") {
+      if (!reader.Text(peer)) return false;
+      if (!PeerMode::ParseLinks(peer)) {
+        return reader.Refuse(OptionReader::Quote(peer) + " is not two descriptors LINK_FD,STEP_FD");
+      }
+      return chooseMode(GameMode::Peer);
     } else if (arg == "--rules") {
       if (!reader.Text(text)) return false;
       if (text != "8" && text != "9") return reader.Refuse(OptionReader::Quote(text) + " is not 8 or 9");
@@ -86,6 +101,7 @@ bool GameCommandLine::Parse(OptionReader& reader, std::string& error) {
   if (rulesGiven && mode == GameMode::Scripted) return refuse("--rules: the scripted match is 8-ball");
   if (frames != 0 && mode != GameMode::Window) return refuse("--frames: only for the window's match");
   if (!screenshot.empty() && mode == GameMode::AiMatch) return refuse("--screenshot: the computer match draws nothing");
+  if (!screenshot.empty() && mode == GameMode::Peer) return refuse("--screenshot: the peer draws nothing");
   if (!layout.empty() && mode == GameMode::AiMatch) return refuse("--layout: the computer match has no screen");
   if (mode == GameMode::Scripted && screenshot.empty()) screenshot = "game-over.png";
   return true;

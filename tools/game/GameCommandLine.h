@@ -23,6 +23,9 @@ enum class GameMode {
   Scripted,
   // The match of two computer players through the match driver, headless.
   AiMatch,
+  // One device of an online match against the test relay, stepped from
+  // outside (PeerMode).
+  Peer,
 };
 
 struct GameCommandLine {
@@ -41,6 +44,8 @@ struct GameCommandLine {
   int64_t frames = 0;
   // The last frame as a PNG (the window's run, the scripted match).
   std::string screenshot;
+  // The peer's two links, "LINK_FD,STEP_FD".
+  std::string peer;
 
   // Reads the words; false with a one-line message.
   bool Parse(ShotRunner::OptionReader& reader, std::string& error);

@@ -17,5 +17,7 @@ int RunWindow(const GameCommandLine& line);
 int RunScripted(const GameCommandLine& line);
 // The computer match through the match driver, headless.
 int RunAiMatch(const GameCommandLine& line);
+// One device of an online match against the test relay (PeerMode).
+int RunPeer(const GameCommandLine& line);
 
 }  // namespace GameProgram

@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
       return GameProgram::RunScripted(line);
     case GameProgram::GameMode::AiMatch:
       return GameProgram::RunAiMatch(line);
+    case GameProgram::GameMode::Peer:
+      return GameProgram::RunPeer(line);
   }
   return 2;
 }

@@ -141,6 +141,7 @@ void InGameManager::HandleTurnBegin(int gameTurn, int playerTurn, PoolPlayer* pl
   if (isNetworkMode) {
     poolRulesHelper.SetRequireTimeOutOrder(true);
     StrikerChange(IsLocalPlayer(player));
+    PlayHeldStrike(IsLocalPlayer(player));
   } else if (IsComputerPlayer(player)) {
     // A computer player of a Local match: it plays here, nobody has the cue.
     Control()->TurnBegin(false, isHandleWhiteball, false);

@@ -208,6 +208,13 @@ class InGameManager : public ::Engine::Component, public IInGameDriver {
   // The relay's own (InGameManagerRelay.cpp).
   void ApplyAction(const Network::RecMessage& message);
   void ReceiveStrike(const Network::RecMessage& message, const std::string& striker);
+  // Whether the opponent's turn stands here at its aim, so that a received
+  // strike is replayed now rather than held.
+  bool OpponentAims() const;
+  // The held strike at a turn begin: replayed on the opponent's turn,
+  // dropped on ours.
+  void PlayHeldStrike(bool isMyTurn);
+  void ReplayStrike(const TableData::StrikeData& strike);
   void ReceiveCheck(const Network::RecMessage& message);
   void ReceiveTimeOut(const Network::RecMessage& message);
   void CompareChecks(int32_t turn);
@@ -246,6 +253,8 @@ class InGameManager : public ::Engine::Component, public IInGameDriver {
   float awaitedSeconds = 0.0f;
   bool checkResent = false;
   std::optional<std::chrono::system_clock::time_point> pauseTime;
+  // The opponent's strike that came before its turn began here.
+  std::optional<TableData::StrikeData> heldStrike;
 };
 
 }  // namespace Orvane::PoolControl

@@ -13,7 +13,15 @@
 // What is accepted: an action only while the opponent is on turn and names
 // the opponent as striker; a strike only from the opponent while it holds
 // the turn or is the next player of the turn change under way; a "timeout"
-// only naming the player on turn. The own echo of an action or strike keeps
+// only naming the player on turn. A strike is replayed only while the
+// opponent's turn stands here at its aim: the sender goes on as soon as its
+// own table has settled (at once when it keeps the turn), while this device
+// may still be playing the turn before, and a replay then would put the cue
+// ball where the sender has it in the middle of that turn and spend the
+// strike before its turn begins. Such a strike is held (one at a time, a
+// later one replacing it) and replayed when the opponent's next turn
+// begins here; a turn that begins for the local player instead drops it
+// with a warning. The own echo of an action or strike keeps
 // its log line and is dropped; anything else from the wrong sender, and any
 // body the readers report as malformed, is dropped with a warning. A check
 // carries no sender and is always recorded; it is compared with this
@@ -360,6 +368,35 @@ void InGameManager::ReceiveStrike(const Network::RecMessage& message, const std:
     Warn("dropped a \"strike\" from " + (striker.empty() ? std::string("nobody") : striker) + ", who is not on turn");
     return;
   }
+  if (!OpponentAims()) {
+    heldStrike = strike;
+    Log("[Strike] held the opponent's strike until its turn begins here");
+    return;
+  }
+  ReplayStrike(strike);
+}
+
+bool InGameManager::OpponentAims() const {
+  using Rules::Cycle::PoolPhase;
+  const PoolRulesBase* r = rules.Get();
+  if (r == nullptr || strikerVelkID != opponentID || !nextPlayerID.empty()) return false;
+  const PoolPhase phase = r->Cycle().CurrentPhase();
+  return phase == PoolPhase::TurnBegining || phase == PoolPhase::Aim;
+}
+
+void InGameManager::PlayHeldStrike(bool isMyTurn) {
+  if (!heldStrike) return;
+  const TableData::StrikeData strike = *heldStrike;
+  heldStrike.reset();
+  if (isMyTurn) {
+    Warn("dropped a held \"strike\" of " + opponentID + ": the turn that began is ours");
+    return;
+  }
+  Log("[Strike] replayed the opponent's held strike");
+  ReplayStrike(strike);
+}
+
+void InGameManager::ReplayStrike(const TableData::StrikeData& strike) {
   Control()->StrikeCueBall(strike.cueBallPos,
                            ::Engine::Vector3{strike.aimDirection[0], strike.aimDirection[1], strike.aimDirection[2]},
                            ::Engine::Vector2{strike.sidingPoint[0], strike.sidingPoint[1]}, strike.depressed,

@@ -42,6 +42,9 @@ class FakeSocketController final : public Orvane::Network::SocketController {
 
   // Reads what has arrived and hands it on; returns the number of lines read.
   int Pump();
+  // Blocks until a line has arrived for Pump, the link has closed or
+  // timeoutMs has passed (negative: no bound); true when there is a line.
+  bool WaitForInput(int timeoutMs) { return link_.WaitForLines(timeoutMs); }
 
   int32_t LastSerial() const { return serial_; }
   std::size_t WaitingReplies() const { return waiting_.size(); }
