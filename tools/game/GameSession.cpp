@@ -1,5 +1,7 @@
 #include "GameSession.h"
 
+#include <cstdio>
+
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -7,6 +9,17 @@
 #include "frontend/scenes/SceneController.h"
 
 namespace GameProgram {
+
+bool GameSession::LoadFiles(const std::string& tablePath, const std::string& layoutPath,
+                            Orvane::PoolPhysics::TableLayout& table, Orvane::PoolControl::GameLayout& layout) {
+  std::string error;
+  if (Orvane::PoolPhysics::TableLayout::TryLoad(tablePath, table, error) &&
+      Orvane::PoolControl::GameLayout::TryLoad(layoutPath, layout, error)) {
+    return true;
+  }
+  std::fprintf(stderr, "game: %s\n", error.c_str());
+  return false;
+}
 
 namespace {
 

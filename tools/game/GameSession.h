@@ -33,6 +33,11 @@ class GameSession {
   static constexpr const char* LOBBY_SCENE_NAME = "Lobby";
   static constexpr const char* LOBBY_LINE = "the lobby is not built yet: the game ends";
 
+  // The table and layout files a mode plays on; false, after a line on
+  // standard error, when either does not read.
+  static bool LoadFiles(const std::string& tablePath, const std::string& layoutPath,
+                        Orvane::PoolPhysics::TableLayout& table, Orvane::PoolControl::GameLayout& layout);
+
   // fixedClock null: the system clock.
   GameSession(const Orvane::PoolPhysics::TableLayout& table, const Orvane::PoolControl::GameLayout& layout,
               Orvane::PoolControl::RulesType rulesType, Engine::Window* window, Engine::ManualClock* fixedClock);

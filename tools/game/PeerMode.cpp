@@ -63,14 +63,13 @@ std::optional<PeerMode::Links> PeerMode::ParseLinks(std::string_view text) {
 
 int RunPeer(const GameCommandLine& line) {
   const std::optional<PeerMode::Links> links = PeerMode::ParseLinks(line.peer);
-  Orvane::PoolPhysics::TableLayout table;
-  Orvane::PoolControl::GameLayout layout;
-  std::string error;
-  if (!links || !Orvane::PoolPhysics::TableLayout::TryLoad(line.table, table, error) ||
-      !Orvane::PoolControl::GameLayout::TryLoad(line.layout, layout, error)) {
-    std::fprintf(stderr, "game: %s\n", links ? error.c_str() : "--peer: not two descriptors");
+  if (!links) {
+    std::fprintf(stderr, "game: --peer: not two descriptors\n");
     return 1;
   }
+  Orvane::PoolPhysics::TableLayout table;
+  Orvane::PoolControl::GameLayout layout;
+  if (!GameSession::LoadFiles(line.table, line.layout, table, layout)) return 1;
   NetworkTest::LineChannel step;
   std::shared_ptr<NetworkTest::FakeSocketController> socket;
   try {

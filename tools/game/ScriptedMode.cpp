@@ -42,12 +42,7 @@ int RunScripted(const GameCommandLine& line) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   Orvane::PoolPhysics::TableLayout table;
   Orvane::PoolControl::GameLayout layout;
-  std::string error;
-  if (!Orvane::PoolPhysics::TableLayout::TryLoad(line.table, table, error) ||
-      !Orvane::PoolControl::GameLayout::TryLoad(line.layout, layout, error)) {
-    std::fprintf(stderr, "game: %s\n", error.c_str());
-    return 1;
-  }
+  if (!GameSession::LoadFiles(line.table, line.layout, table, layout)) return 1;
   try {
     Engine::WindowSettings settings;
     settings.title = "Pool (scripted)";

@@ -28,12 +28,7 @@ bool NoDisplay() {
 int RunWindow(const GameCommandLine& line) {
   Orvane::PoolPhysics::TableLayout table;
   Orvane::PoolControl::GameLayout layout;
-  std::string error;
-  if (!Orvane::PoolPhysics::TableLayout::TryLoad(line.table, table, error) ||
-      !Orvane::PoolControl::GameLayout::TryLoad(line.layout, layout, error)) {
-    std::fprintf(stderr, "game: %s\n", error.c_str());
-    return 1;
-  }
+  if (!GameSession::LoadFiles(line.table, line.layout, table, layout)) return 1;
   try {
     Engine::WindowSettings settings;
     settings.title = "Pool";

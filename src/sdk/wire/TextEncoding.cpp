@@ -10,6 +10,20 @@ uint8_t Byte(std::string_view text, std::size_t at) { return static_cast<uint8_t
 
 bool IsContinuation(uint8_t b) { return (b & 0xC0u) == 0x80u; }
 
+// Texts on the wire are mostly ASCII: eight bytes below 0x80 are eight
+// characters of their own, found with one test of their high bits. The end
+// of the run of such whole words from `at` (`at` itself when there is none).
+std::size_t AsciiWordsEnd(std::string_view text, std::size_t at) {
+  constexpr uint64_t kHighBits = 0x8080808080808080ull;
+  while (at + 8 <= text.size()) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & kHighBits) != 0) break;
+    at += 8;
+  }
+  return at;
+}
+
 }  // namespace
 
 // The well-formed sequences (Unicode, table "Well-Formed UTF-8 Byte
@@ -72,20 +86,13 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
-// Eight bytes below 0x80 are eight well-formed characters, found with one
-// test of their high bits, and a single such byte needs no decoding; any
-// other byte begins a sequence that DecodeUtf8At judges.
+// Runs of ASCII words are well formed, and a single byte below 0x80 needs no
+// decoding; any other byte begins a sequence that DecodeUtf8At judges.
 bool IsValidUtf8(std::string_view text) {
-  constexpr uint64_t kHighBits = 0x8080808080808080ull;
   const std::size_t size = text.size();
   std::size_t at = 0;
   while (at < size) {
-    while (at + 8 <= size) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + at, sizeof word);
-      if ((word & kHighBits) != 0) break;
-      at += 8;
-    }
+    at = AsciiWordsEnd(text, at);
     if (at >= size) break;
     if (Byte(text, at) < 0x80u) {
       ++at;
@@ -116,23 +123,15 @@ std::string ToValidUtf8(std::string_view text) {
 namespace {
 
 // The UTF-16 code units of the text, one call of put per unit, in order.
-// Texts on the wire are mostly ASCII: while the next eight bytes are all
-// below 0x80 they are eight units of the same values, found with one test of
-// their high bits; any other byte goes through DecodeUtf8At. Both ways give
-// the same units, since an ASCII byte is always a character of its own.
+// A run of ASCII words gives units of the same values; any other byte goes
+// through DecodeUtf8At. Both ways give the same units, since an ASCII byte is
+// always a character of its own.
 template <typename PutUnit>
 void ForEachUtf16Unit(std::string_view text, PutUnit&& put) {
-  constexpr uint64_t kHighBits = 0x8080808080808080ull;
   const std::size_t size = text.size();
   std::size_t at = 0;
   while (at < size) {
-    while (at + 8 <= size) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + at, sizeof word);
-      if ((word & kHighBits) != 0) break;
-      for (std::size_t i = 0; i < 8; ++i) put(static_cast<char16_t>(Byte(text, at + i)));
-      at += 8;
-    }
+    for (const std::size_t end = AsciiWordsEnd(text, at); at < end; ++at) put(static_cast<char16_t>(Byte(text, at)));
     if (at >= size) break;
     if (Byte(text, at) < 0x80u) {
       put(static_cast<char16_t>(Byte(text, at)));
