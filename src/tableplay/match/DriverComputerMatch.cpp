@@ -47,7 +47,6 @@ using Rules::PoolPlayer;
 using Rules::PoolRulesBase;
 
 constexpr const char* kFirstId = "1P";
-constexpr const char* kSecondId = "2P";
 // Frames a turn may take before the match is given up (the aiming time
 // alone is 99 s, 5940 frames).
 constexpr int kFramesPerTurn = 8000;
