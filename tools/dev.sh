@@ -173,7 +173,8 @@ cmd_test() {
       ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         run_tests_in "$c" "build/$c"
     elif [ "$c" = tsan ]; then
-      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_tests_in "$c" "build/$c" -L tsan
+      TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions="$root/tools/tsan-suppressions.txt" \
+        run_tests_in "$c" "build/$c" -L tsan
     elif [ "$c" = fuzz ]; then
       run_tests_in "$c" "build/$c"
       echo "== [$c] a short run of every fuzz target"
