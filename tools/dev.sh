@@ -16,10 +16,11 @@
 # fuzzing for a few seconds; tools/fuzz.sh runs them for long)
 # e.g. TEST_CONFIGS=sanitize bash tools/dev.sh test
 #
-# The -O0, -O3 and clang -O0 configurations build the simulation layers and
+# The -O0, -O3 and both clang configurations build the simulation layers and
 # their tests only (as aarch64 does): they are there to show that the table
-# gives the same bits at every optimisation level, and the layers above it
-# are built and tested by gcc-O2, clang-O2, sanitize and tsan.
+# gives the same bits with either compiler at every optimisation level; the
+# layers above it are built and tested by gcc-O2, sanitize and tsan, and the
+# fuzz configuration compiles every library with clang too.
 # The test builds carry no debug information but the sanitizer builds' line
 # tables (PROJECT_DEBUG_INFO), and the sanitizer builds link the project's
 # libraries as shared ones: statically, each of their few hundred test
@@ -159,7 +160,7 @@ cmd_test() {
       gcc-O0)   configure_and_build build/gcc-O0   gcc   g++     Debug $nodebug $simonly ;;
       # -O3, the optimisation level a user's plain Release build ships with
       gcc-Release) configure_and_build build/gcc-Release gcc g++  Release $nodebug $simonly ;;
-      clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo $nodebug ;;
+      clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo $nodebug $simonly ;;
       clang-O0) configure_and_build build/clang-O0 clang clang++ Debug $nodebug $simonly ;;
       sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_DEBUG_INFO=lines \
                   -DBUILD_SHARED_LIBS=ON -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;

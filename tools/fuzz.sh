@@ -11,7 +11,9 @@
 #                    (default 6)
 #     --short        a bounded check: each target in one process, its seed
 #                    corpus first, then --time seconds (default 5); stops at
-#                    the first finding (used by the test command)
+#                    the first finding (used by the test command). Targets
+#                    run side by side, --jobs at a time (default: one per
+#                    core); the long runs go one target after another
 #
 # A target's seeds are tests/fuzz/<target>/corpus (never written to); what a
 # run adds goes to DIR/fuzz-runs/<target>/corpus, and each finding, the input
@@ -26,6 +28,7 @@ runs=10000000
 time=
 workers=6
 short=0
+jobs=$(nproc 2>/dev/null || echo 4)
 targets=()
 while [ $# -gt 0 ]; do
   case $1 in
@@ -34,7 +37,8 @@ while [ $# -gt 0 ]; do
     --time) time=$2; shift 2 ;;
     --workers) workers=$2; shift 2 ;;
     --short) short=1; shift ;;
-    -h|--help) sed -n '2,20p' "$0"; exit 0 ;;
+    --jobs) jobs=$2; shift 2 ;;
+    -h|--help) sed -n '2,22p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -51,14 +55,14 @@ limits=(-timeout=20 -malloc_limit_mb=512 -rss_limit_mb=2048 -max_len=16384)
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
-found_any=0
-summary=()
-while IFS=$'\t' read -r name program seeds; do
-  [ -z "$name" ] && continue
-  if [ ${#targets[@]} -gt 0 ] && [[ ! " ${targets[*]} " == *" $name "* ]]; then continue; fi
-  work=$build/fuzz-runs/$name
+# run_target <name> <program> <seeds>: one target's run; its summary line
+# goes to fuzz-runs/<name>/result and to standard output, and the status is
+# 1 when it had a finding.
+run_target() {
+  local name=$1 program=$2 seeds=$3
+  local work=$build/fuzz-runs/$name
   mkdir -p "$work/corpus" "$work/findings"
-  log=$work/last-run.log
+  local log=$work/last-run.log before start status executions seconds coverage findings line bound
   before=$(find "$work/findings" -type f | wc -l)
   start=$(date +%s)
   if [ "$short" = 1 ]; then
@@ -83,17 +87,43 @@ while IFS=$'\t' read -r name program seeds; do
   seconds=$(( $(date +%s) - start ))
   coverage=$(grep -o 'cov: [0-9]*' "$log" | cut -d' ' -f2 | sort -n | tail -n 1)
   findings=$(( $(find "$work/findings" -type f | wc -l) - before ))
-  if [ "$findings" -gt 0 ] || [ "$status" -ne 0 ]; then
-    found_any=1
-    tail -n 40 "$log" >&2
-    echo "== fuzz $name: FINDINGS in $work/findings/" >&2
-  fi
   line=$(printf '%-14s executions %10s  coverage %6s  findings %3s  %5ss' \
     "$name" "${executions:-?}" "${coverage:-?}" "$findings" "$seconds")
+  echo "$line" >"$work/result"
+  if [ "$findings" -gt 0 ] || [ "$status" -ne 0 ]; then
+    { tail -n 40 "$log"; echo "== fuzz $name: FINDINGS in $work/findings/"; } >&2
+    echo "$line"
+    return 1
+  fi
   echo "$line"
-  summary+=("$line")
+}
+
+found_any=0
+names=()
+running=0
+while IFS=$'\t' read -r name program seeds; do
+  [ -z "$name" ] && continue
+  if [ ${#targets[@]} -gt 0 ] && [[ ! " ${targets[*]} " == *" $name "* ]]; then continue; fi
+  names+=("$name")
+  rm -f "$build/fuzz-runs/$name/result"
+  if [ "$short" = 1 ] && [ "$jobs" -gt 1 ]; then
+    if [ "$running" -ge "$jobs" ]; then
+      wait -n || found_any=1
+      running=$((running - 1))
+    fi
+    (run_target "$name" "$program" "$seeds" || exit 1) &
+    running=$((running + 1))
+  else
+    run_target "$name" "$program" "$seeds" || found_any=1
+  fi
 done <"$list"
+while [ "$running" -gt 0 ]; do
+  wait -n || found_any=1
+  running=$((running - 1))
+done
 
 echo "== fuzz summary"
-printf '%s\n' "${summary[@]}"
+for name in "${names[@]}"; do
+  cat "$build/fuzz-runs/$name/result" 2>/dev/null || echo "$name: no result"
+done
 exit "$found_any"
