@@ -70,6 +70,14 @@ if(PROJECT_TSAN)
   target_link_options(project_options INTERFACE ${_tsan})
 endif()
 
+# On instrumented code g++'s -Wmaybe-uninitialized reports values that are
+# set on every path (an empty std::optional<std::string> moved into a call,
+# at the sanitizer builds' -O1); the builds without sanitizers keep the
+# warning, so it is switched off for the sanitized g++ builds alone.
+if((PROJECT_SANITIZE OR PROJECT_TSAN) AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(project_options INTERFACE -Wno-maybe-uninitialized)
+endif()
+
 # The fuzz build (clang only): every target is compiled with the coverage
 # hooks of libFuzzer and with the address and undefined-behaviour sanitizers,
 # and the fuzz targets of tests/fuzz link libFuzzer's driver. clang 14 cannot

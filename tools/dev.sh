@@ -81,6 +81,13 @@ configure_and_build_aarch64() {
   cmake --build build/aarch64 -j "$jobs"
 }
 
+# The sanitizer builds compile at -O1, the level the sanitizers are made for:
+# their instrumentation and reports are the same as at -O2, and -O2 takes
+# gcc about 40 % longer on them (the -O2 code is tested by gcc-O2).
+# (Both are RelWithDebInfo builds.)
+sanitizer_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG"
+  -DPROJECT_DEBUG_INFO=lines -DBUILD_SHARED_LIBS=ON -DPROJECT_BUILD_BENCH=OFF)
+
 # The ThreadSanitizer configuration: the test programs labelled tsan
 # (tests/CMakeLists.txt lists them in build/tsan/tsan_test_targets.txt) and
 # what they need, nothing else, then those tests alone.
@@ -88,9 +95,7 @@ configure_and_build_tsan() {
   local werror=()
   [ "${BUILD_WERROR:-0}" = 1 ] && werror=(-DPROJECT_WARNINGS_AS_ERRORS=ON)
   cmake -S . -B build/tsan -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPROJECT_DEBUG_INFO=lines -DBUILD_SHARED_LIBS=ON -DPROJECT_TSAN=ON \
-    -DPROJECT_BUILD_BENCH=OFF \
-    "${werror[@]}"
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "${sanitizer_flags[@]}" -DPROJECT_TSAN=ON "${werror[@]}"
   local targets
   mapfile -t targets < <(grep -v '^$' build/tsan/tsan_test_targets.txt)
   cmake --build build/tsan -j "$jobs" --target "${targets[@]}"
@@ -162,8 +167,8 @@ cmd_test() {
       gcc-Release) configure_and_build build/gcc-Release gcc g++  Release $nodebug $simonly ;;
       clang-O2) configure_and_build build/clang-O2 clang clang++ RelWithDebInfo $nodebug $simonly ;;
       clang-O0) configure_and_build build/clang-O0 clang clang++ Debug $nodebug $simonly ;;
-      sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo -DPROJECT_DEBUG_INFO=lines \
-                  -DBUILD_SHARED_LIBS=ON -DPROJECT_SANITIZE=ON -DPROJECT_BUILD_BENCH=OFF ;;
+      sanitize) configure_and_build build/sanitize gcc   g++     RelWithDebInfo "${sanitizer_flags[@]}" \
+                  -DPROJECT_SANITIZE=ON ;;
       tsan)     configure_and_build_tsan ;;
       aarch64)  configure_and_build_aarch64 ;;
       fuzz)     configure_and_build build/fuzz clang clang++ RelWithDebInfo -DPROJECT_DEBUG_INFO=lines \
