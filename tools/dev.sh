@@ -83,8 +83,8 @@ configure_and_build_aarch64() {
 
 # The sanitizer builds compile at -O1, the level the sanitizers are made for:
 # their instrumentation and reports are the same as at -O2, and -O2 takes
-# gcc about 40 % longer on them (the -O2 code is tested by gcc-O2).
-# (Both are RelWithDebInfo builds.)
+# gcc about 40 % longer on them (the -O2 code is tested by gcc-O2). Both are
+# RelWithDebInfo builds, so these flags take the place of that type's -O2.
 sanitizer_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g -DNDEBUG"
   -DPROJECT_DEBUG_INFO=lines -DBUILD_SHARED_LIBS=ON -DPROJECT_BUILD_BENCH=OFF)
 

@@ -89,13 +89,11 @@ run_target() {
   findings=$(( $(find "$work/findings" -type f | wc -l) - before ))
   line=$(printf '%-14s executions %10s  coverage %6s  findings %3s  %5ss' \
     "$name" "${executions:-?}" "${coverage:-?}" "$findings" "$seconds")
-  echo "$line" >"$work/result"
+  echo "$line" | tee "$work/result"
   if [ "$findings" -gt 0 ] || [ "$status" -ne 0 ]; then
     { tail -n 40 "$log"; echo "== fuzz $name: FINDINGS in $work/findings/"; } >&2
-    echo "$line"
     return 1
   fi
-  echo "$line"
 }
 
 found_any=0
